@@ -1,0 +1,189 @@
+// clsOrbelin: builds the text of one SQL statement from its pieces.
+//
+//   orbelin::clsOrbelin b;
+//   b.AddField(u"First Name");                 // records [First Name]
+//   b.AddField(u"Age");
+//   b.AddTable(u"Customers");
+//   b.AddSimpleWhereClause(u"Last Name", orbelin::Value(u"O'Brien"));
+//   b.AddOrderClause(u"Age", orbelin::Value(true));
+//   b.SQL();  // SELECT [First Name], Age FROM Customers
+//             //   WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC   (one line)
+//
+// Every input operation formats its arguments at once and records finished
+// text, so a setting (AutoBracket, AutoQuote, AutoLike, SQLType) applies to
+// what is recorded after it changes. Nothing is rendered until SQL() is read.
+//
+// A failing operation throws orbelin::Error and stops at once. Unless its
+// comment says otherwise, what it recorded before the failure stays recorded.
+// Enumeration-typed properties and parameters take any 32-bit number.
+#ifndef ORBELIN_BUILDER_HPP_
+#define ORBELIN_BUILDER_HPP_
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "orbelin/enums.hpp"
+#include "orbelin/value.hpp"
+
+namespace orbelin {
+
+namespace internal {
+struct BuilderState;
+struct StateAccess;
+}  // namespace internal
+
+class clsOrbelin {
+ public:
+  // A new instance: a SELECT in the ANSI dialect with every list empty and
+  // AutoBracket, AutoLike and AutoQuote on.
+  clsOrbelin();
+  ~clsOrbelin();
+  clsOrbelin(const clsOrbelin& other);
+  clsOrbelin& operator=(const clsOrbelin& other);
+  clsOrbelin(clsOrbelin&& other) noexcept;
+  clsOrbelin& operator=(clsOrbelin&& other) noexcept;
+
+  // ---- State ----------------------------------------------------------------
+
+  // Empties every list and the FROM source and sets StatementType to
+  // TYPE_SELECT; keeps SQLType, the Auto settings and the last rendered text.
+  void Reset();
+  void ClearFromClause();   // tables, join and written FROM clause; JoinType back to INNER_JOIN
+  void ClearWhereClause();  // conditions
+  void ClearOrderClause();  // sort columns
+  void ClearFields();       // columns
+  void ClearValues();       // values
+
+  // ---- Settings ---------------------------------------------------------------
+
+  bool AutoBracket() const;  // bracket names holding blanks: "Order Date" -> [Order Date]
+  void AutoBracket(bool on);
+  bool AutoLike() const;     // add the dialect's wildcards to pattern conditions
+  void AutoLike(bool on);
+  bool AutoQuote() const;    // quote text values: O'Brien -> 'O''Brien'
+  void AutoQuote(bool on);
+
+  // A number up to 3 (negative ones included) is stored; anything greater,
+  // TYPE_OTHER among them, stores TYPE_SELECT.
+  std::int32_t StatementType() const;
+  void StatementType(std::int32_t type);
+
+  // Only SQL_TYPE_ACCESS and SQL_TYPE_ANSI are stored; other numbers are ignored.
+  std::int32_t SQLType() const;
+  void SQLType(std::int32_t dialect);
+
+  // ---- Columns, tables, sort columns ----------------------------------------
+
+  // Records a column, prefixed by its table when TableName is not "":
+  // AddField(u"Order Date", u"Sales Data") records [Sales Data].[Order Date].
+  // Throws Error 6 for a name with 32767 or more dots; nothing is recorded.
+  void AddField(std::u16string_view FieldName, std::u16string_view TableName = {});
+
+  // Adds a table unless one of the same name in any letter case is listed, and
+  // in either case clears the join and the written FROM clause. Throws Error 6
+  // when 32767 tables are listed or for a name with 32767 or more dots;
+  // nothing changes then.
+  void AddTable(std::u16string_view TableName);
+
+  // Records a sort column, descending when OrderDesc converts to true. Throws
+  // Error 13 (94 for null) when OrderDesc has no Boolean form, Error 6 at 32767
+  // sort columns or for a name with 32767 or more dots; nothing is recorded.
+  void AddOrderClause(std::u16string_view FieldName, const Value& OrderDesc = Value(false),
+                      std::u16string_view TableName = {});
+
+  // Records a condition written in full, unchanged. Logic joins it to the
+  // conditions before it (0 is AND, any other number OR). Throws Error 6 at
+  // 32767 conditions; nothing is recorded.
+  void AddComplexWhereClause(std::u16string_view Clause, std::int32_t Logic = LOGIC_AND);
+
+  // ---- Conditions -----------------------------------------------------------
+
+  // Records one condition built from a column, an operator and a value:
+  //   AddSimpleWhereClause(u"Name", Value(u"Sm"), {}, CLAUSE_STARTWITH)  ->  Name LIKE 'Sm%'
+  // CLAUSE_LIKE with a value that is not text compares with "=" instead.
+  // Throws Error 25020 for a value of a refused kind, Error 6 at 32767
+  // conditions, Error 94 for a null value; nothing is recorded in any case.
+  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& Value,
+                            std::u16string_view TableName = {}, std::int32_t Op = CLAUSE_EQUALS,
+                            std::int32_t Logic = LOGIC_AND);
+  // The same, with Op read and written back: a CLAUSE_LIKE on a value that is
+  // not text leaves *Op as CLAUSE_EQUALS, even when the call then fails.
+  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& Value,
+                            std::u16string_view TableName, std::int32_t* Op,
+                            std::int32_t Logic = LOGIC_AND);
+
+  // ---- Column and value lists -----------------------------------------------
+
+  // Records each argument, converted to text, as a column. Throws Error 25020
+  // at an argument of a refused kind; the columns before it stay recorded.
+  void AddFields(std::span<const Value> args);
+  void AddFields(std::initializer_list<Value> args) { AddFields(std::span(args.begin(), args.size())); }
+
+  // Records each argument as a value, quoting texts when AutoQuote is on.
+  // Every argument is checked first: on Error 25020 nothing is recorded.
+  void AddValues(std::span<const Value> args);
+  void AddValues(std::initializer_list<Value> args) { AddValues(std::span(args.begin(), args.size())); }
+
+  // Records one value. Throws Error 25020 for a refused kind, 94 for null,
+  // 13 for an array; nothing is recorded.
+  void AddValue(const Value& Value);
+
+  // Records each element of an array or collection as a column, prefixed by
+  // TableName when it is not ""; elements without text are skipped. Throws
+  // Error 25010 when FieldList is neither (nothing recorded) and 25030 at an
+  // invalid element (the columns before it stay).
+  void ListAddFields(const Value& FieldList, std::u16string_view TableName = {});
+
+  // Records each element of an array or collection as a value: texts quoted
+  // when AutoQuote is on, any other element as the Value it is. Errors as for
+  // ListAddFields.
+  void ListAddValues(const Value& ValueList);
+
+  // ---- FROM sources -----------------------------------------------------------
+
+  // Sets up a join of two tables on one pair of columns, replacing the table
+  // list and the written FROM clause:
+  //   SetupJoin(u"Customers", u"ID", u"Orders", u"CustomerID")
+  //   -> FROM Customers JOIN Orders ON Customers.ID = Orders.CustomerID  (ANSI)
+  // JoinType 1 to 3 (and 4 in the ANSI dialect) is stored; any other number,
+  // 0 when omitted, keeps the current join type. Throws Error 6 for a name with
+  // 32767 or more dots; nothing changes then.
+  void SetupJoin(std::u16string_view Table1, std::u16string_view Field1,
+                 std::u16string_view Table2, std::u16string_view Field2,
+                 std::int32_t Op = CLAUSE_EQUALS, std::int32_t JoinType = 0);
+
+  // The kind of join: 1 to 4 are stored (FULL_JOIN in both dialects), any
+  // other number is ignored.
+  std::int32_t JoinType() const;
+  void JoinType(std::int32_t join_type);
+
+  // A FROM clause written as text, stored trimmed and without a leading FROM;
+  // writing it replaces the table list and the join.
+  std::u16string ComplexFromClause() const;
+  void ComplexFromClause(std::u16string_view clause);
+
+  // The number of distinct tables the current FROM source names. Throws
+  // Error 9 for a written clause with nothing after a JOIN and Error 6 for one
+  // with 32767 or more JOINs.
+  std::int32_t TableCount() const;
+
+  // ---- Rendering ----------------------------------------------------------------
+
+  // Renders the statement. Throws Error 9 for an INSERT, UPDATE or DELETE with
+  // no table, Error 25000 for an INSERT whose table is blank and Error 6 for a
+  // list of 32767 or more entries where it cannot be dropped; a failed read
+  // changes nothing.
+  std::u16string SQL();
+
+ private:
+  friend struct internal::StateAccess;
+  std::unique_ptr<internal::BuilderState> state_;
+};
+
+}  // namespace orbelin
+
+#endif  // ORBELIN_BUILDER_HPP_

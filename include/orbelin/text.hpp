@@ -1,0 +1,19 @@
+// Conversions between UTF-8 and the 16-bit text the component works in.
+#ifndef ORBELIN_TEXT_HPP_
+#define ORBELIN_TEXT_HPP_
+
+#include <string>
+#include <string_view>
+
+namespace orbelin {
+
+// Decodes UTF-8. A malformed sequence becomes U+FFFD; characters beyond the
+// basic plane become surrogate pairs.
+std::u16string FromUtf8(std::string_view utf8);
+
+// Encodes 16-bit text as UTF-8. A lone surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+
+}  // namespace orbelin
+
+#endif  // ORBELIN_TEXT_HPP_

@@ -1,0 +1,31 @@
+# Shared helpers for the set-up and test scripts. Source it; do not run it.
+set -euo pipefail
+ORBELIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="${JOBS:-$(nproc)}"
+
+# Installs the Debian packages that are not installed yet (as root, or through
+# sudo when there is one).
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "==> installing ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The packages every build needs.
+ensure_build_packages() {
+  ensure_packages build-essential cmake ninja-build git python3 libgtest-dev googletest
+}
+
+# Configures and builds the native tree in $1 with the remaining arguments.
+build_tree() {
+  local dir="$1"; shift
+  cmake -S "$ORBELIN_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}

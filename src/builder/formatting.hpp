@@ -1,0 +1,45 @@
+// The builder's formatting operations: names, text literals, wildcards and
+// operator words. Pure functions of their arguments and the settings passed.
+#ifndef ORBELIN_BUILDER_FORMATTING_HPP_
+#define ORBELIN_BUILDER_FORMATTING_HPP_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "orbelin/value.hpp"
+
+namespace orbelin::internal {
+
+// Trims a name and brackets it, or each of its dotted parts, when it holds a
+// blank and AutoBracket is on:
+//   "  Order Date  " -> [Order Date]       "Order Details.Unit Price" -> [Order Details].[Unit Price]
+//   "Count(Order ID)" stays as it is       " Orders.OrderID" -> [ Orders].OrderID
+// Throws Error 6 for a name with 32767 or more dots.
+std::u16string FormatName(std::u16string_view name, bool auto_bracket);
+void AppendFormattedName(std::u16string& out, std::u16string_view name, bool auto_bracket);
+
+// The column text of AddField, AddOrderClause and AddSimpleWhereClause:
+// FormatName(table) + "." + FormatName(field) when table is not "" (untrimmed
+// length), else FormatName(field).
+std::u16string ColumnText(std::u16string_view field, std::u16string_view table,
+                          bool auto_bracket);
+
+// 'text' with every apostrophe doubled: It's -> 'It''s'.
+std::u16string QuoteText(std::u16string_view text);
+void AppendQuoted(std::u16string& out, std::u16string_view text);
+
+// "*" in the Access dialect, "%" in any other.
+char16_t LikeWildcard(std::int32_t sql_type) noexcept;
+
+// The comparison word of an operator: "=", "LIKE", ">", ...; "=" for numbers
+// outside the enumeration.
+std::u16string_view OperatorText(std::int32_t op) noexcept;
+
+// A date value as a literal of the dialect: #2026-12-22# (Access) or
+// '2026-12-22' (ANSI), with the time when it has one. v must be of kind date.
+std::u16string DateLiteral(const Value& v, std::int32_t sql_type);
+
+}  // namespace orbelin::internal
+
+#endif  // ORBELIN_BUILDER_FORMATTING_HPP_

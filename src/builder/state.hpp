@@ -1,0 +1,57 @@
+// The members a clsOrbelin keeps between calls. Internal: reached by the
+// builder's own files, the renderer and tests through StateAccess.
+#ifndef ORBELIN_BUILDER_STATE_HPP_
+#define ORBELIN_BUILDER_STATE_HPP_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "builder/text_list.hpp"
+#include "orbelin/builder.hpp"
+#include "orbelin/enums.hpp"
+#include "orbelin/value.hpp"
+
+namespace orbelin::internal {
+
+// Positions in the table, condition and sort lists are 16-bit signed numbers,
+// so each holds at most this many entries.
+inline constexpr std::int32_t kMaxPosition = 32767;
+
+struct BuilderState {
+  TextList field_items;
+  std::vector<Value> value_items;
+  // where_logic[k] belongs to where_items[k]; both always have the same size.
+  TextList where_items;
+  std::vector<std::int32_t> where_logic;
+  // order_desc_flags[k] belongs to order_items[k]; both always have the same size.
+  TextList order_items;
+  std::vector<bool> order_desc_flags;
+  TableList tables;
+
+  // The join: two tables and two columns, formatted when it was set up. The
+  // four texts are kept apart so that a name holding "@*" stays whole.
+  bool has_join = false;
+  std::u16string join_table1, join_field1, join_table2, join_field2;
+  std::int32_t join_op = CLAUSE_EQUALS;
+  std::int32_t join_type = INNER_JOIN;
+  std::u16string complex_from_clause;
+
+  std::int32_t statement_type = TYPE_SELECT;
+  std::int32_t sql_type = SQL_TYPE_ANSI;
+  bool auto_quote = true;
+  bool auto_like = true;
+  bool auto_bracket = true;
+  std::u16string sql_text;  // the statement of the last successful rendering
+
+  bool operator==(const BuilderState&) const = default;
+};
+
+struct StateAccess {
+  static BuilderState& Of(clsOrbelin& b) noexcept { return *b.state_; }
+  static const BuilderState& Of(const clsOrbelin& b) noexcept { return *b.state_; }
+};
+
+}  // namespace orbelin::internal
+
+#endif  // ORBELIN_BUILDER_STATE_HPP_

@@ -1,0 +1,72 @@
+// Ordered lists of finished text fragments.
+#ifndef ORBELIN_BUILDER_TEXT_LIST_HPP_
+#define ORBELIN_BUILDER_TEXT_LIST_HPP_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbelin::internal {
+
+// An ordered list of texts kept back to back in one buffer, so that recording
+// a fragment costs no allocation of its own.
+class TextList {
+ public:
+  void push_back(std::u16string_view text) {
+    chars_.append(text);
+    ends_.push_back(chars_.size());
+  }
+  void pop_back() {
+    ends_.pop_back();
+    chars_.resize(ends_.empty() ? 0 : ends_.back());
+  }
+  std::size_t size() const noexcept { return ends_.size(); }
+  bool empty() const noexcept { return ends_.empty(); }
+  std::u16string_view operator[](std::size_t i) const noexcept {
+    std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::u16string_view(chars_).substr(begin, ends_[i] - begin);
+  }
+  std::u16string_view back() const noexcept { return (*this)[size() - 1]; }
+  // The length of all texts together.
+  std::size_t total_length() const noexcept { return chars_.size(); }
+  void clear() noexcept {
+    chars_.clear();
+    ends_.clear();
+  }
+  bool operator==(const TextList&) const = default;
+
+ private:
+  std::u16string chars_;
+  std::vector<std::size_t> ends_;
+};
+
+// The table list: distinct names in insertion order, looked up without regard
+// to letter case in constant time.
+class TableList {
+ public:
+  // The position of a name equal to name in any letter case, or -1.
+  std::ptrdiff_t Find(std::u16string_view name) const noexcept;
+  bool Contains(std::u16string_view name) const noexcept { return Find(name) >= 0; }
+  // Appends name, which must not be listed yet.
+  void Add(std::u16string_view name);
+
+  std::size_t size() const noexcept { return names_.size(); }
+  bool empty() const noexcept { return names_.empty(); }
+  std::u16string_view operator[](std::size_t i) const noexcept { return names_[i]; }
+  const TextList& names() const noexcept { return names_; }
+  void clear() noexcept;
+  bool operator==(const TableList& other) const noexcept { return names_ == other.names_; }
+
+ private:
+  void Rehash(std::size_t slot_count);
+
+  TextList names_;
+  std::vector<std::size_t> hashes_;  // HashNoCase of each name, kept for rehashing
+  std::vector<std::uint32_t> slots_;  // open addressing: 0 free, else position + 1
+};
+
+}  // namespace orbelin::internal
+
+#endif  // ORBELIN_BUILDER_TEXT_LIST_HPP_

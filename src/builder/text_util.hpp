@@ -1,0 +1,38 @@
+// 16-bit text helpers shared by the builder and the renderer: trimming, and
+// comparison, hashing and search without regard to letter case.
+#ifndef ORBELIN_BUILDER_TEXT_UTIL_HPP_
+#define ORBELIN_BUILDER_TEXT_UTIL_HPP_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orbelin::internal {
+
+// Removes blanks (code 32 only) at both ends.
+std::u16string_view Trim(std::u16string_view s) noexcept;
+
+// Simple case folding of one 16-bit unit; surrogates fold to themselves.
+char16_t FoldCase(char16_t c) noexcept;
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) noexcept;
+
+// A hash that agrees with EqualsNoCase: equal texts in any letter case hash alike.
+std::size_t HashNoCase(std::u16string_view s) noexcept;
+
+// The first occurrence of needle in haystack at or after from, in any letter
+// case, or npos.
+std::size_t FindNoCase(std::u16string_view haystack, std::u16string_view needle,
+                       std::size_t from = 0) noexcept;
+
+// True for the characters that make up a word: ASCII letters and digits, "_"
+// and every character at or above U+0080.
+bool IsWordChar(char16_t c) noexcept;
+
+// The text of a 32-bit signed number in decimal.
+void AppendDecimal(std::u16string& out, std::int64_t n);
+
+}  // namespace orbelin::internal
+
+#endif  // ORBELIN_BUILDER_TEXT_UTIL_HPP_
