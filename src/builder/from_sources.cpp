@@ -1,0 +1,167 @@
+// The three FROM sources that exclude each other (the table list of AddTable,
+// the join and the written clause), the join type, and the table count.
+#include "builder/from_sources.hpp"
+
+#include <string>
+#include <unordered_set>
+
+#include "builder/formatting.hpp"
+#include "builder/state.hpp"
+#include "builder/text_util.hpp"
+#include "orbelin/builder.hpp"
+#include "orbelin/error.hpp"
+
+namespace orbelin {
+namespace internal {
+namespace {
+
+constexpr std::u16string_view kFromKeyword = u"FROM";
+constexpr std::u16string_view kJoinKeyword = u"JOIN";
+
+bool IsJoinType(std::int32_t join_type) noexcept {
+  return join_type >= INNER_JOIN && join_type <= FULL_JOIN;
+}
+
+// The part of s before its first blank, or all of s.
+std::u16string_view FirstWord(std::u16string_view s) noexcept {
+  return s.substr(0, s.find(u' '));
+}
+
+// Whether the keyword found at pos in text stands as a word of its own, so
+// that "Fromage" or "Orders.JoinDate" keep their letters.
+bool IsWholeWord(std::u16string_view text, std::size_t pos, std::size_t length) noexcept {
+  const std::size_t end = pos + length;
+  return (pos == 0 || !IsWordChar(text[pos - 1])) && (end == text.size() || !IsWordChar(text[end]));
+}
+
+// The next occurrence of JOIN as a word at or after from, or npos.
+std::size_t FindJoinWord(std::u16string_view clause, std::size_t from) noexcept {
+  for (std::size_t pos = FindNoCase(clause, kJoinKeyword, from); pos != std::u16string_view::npos;
+       pos = FindNoCase(clause, kJoinKeyword, pos + 1)) {
+    if (IsWholeWord(clause, pos, kJoinKeyword.size())) return pos;
+  }
+  return std::u16string_view::npos;
+}
+
+struct NoCaseHash {
+  std::size_t operator()(std::u16string_view s) const noexcept { return HashNoCase(s); }
+};
+struct NoCaseEqual {
+  bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
+    return EqualsNoCase(a, b);
+  }
+};
+
+}  // namespace
+
+std::vector<std::u16string_view> ClauseTableNames(std::u16string_view clause) {
+  std::vector<std::u16string_view> names{FirstWord(clause)};
+  // The pieces are numbered with a 16-bit counter, so a clause of 32767 JOINs
+  // overflows it however its pieces look; a blank piece is only reported for
+  // clauses that can be counted at all.
+  std::int32_t join_count = 0;
+  bool blank_piece = false;
+  std::size_t join = FindJoinWord(clause, 0);
+  while (join != std::u16string_view::npos) {
+    if (++join_count >= kMaxPosition) throw Error::FromNumber(kErrOverflow);
+    const std::size_t begin = join + kJoinKeyword.size();
+    const std::size_t next = FindJoinWord(clause, begin);
+    const std::u16string_view piece = Trim(clause.substr(
+        begin, next == std::u16string_view::npos ? std::u16string_view::npos : next - begin));
+    if (piece.empty()) {
+      blank_piece = true;
+    } else if (!blank_piece) {
+      names.push_back(FirstWord(piece));
+    }
+    join = next;
+  }
+  if (blank_piece) throw Error::FromNumber(kErrSubscriptOutOfRange);
+  return names;
+}
+
+std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_view> items) {
+  std::vector<std::u16string_view> result;
+  std::unordered_set<std::u16string_view, NoCaseHash, NoCaseEqual> keys;
+  keys.reserve(items.size());
+  for (std::u16string_view item : items) {
+    // "" is no table: a join whose second table is blank counts its first only.
+    if (item.empty()) continue;
+    if (keys.insert(item).second) result.push_back(item);
+  }
+  if (result.empty()) result.emplace_back();
+  return result;
+}
+
+std::int32_t CountSourceTables(const BuilderState& state) {
+  if (!state.complex_from_clause.empty()) {
+    const std::vector<std::u16string_view> names = ClauseTableNames(state.complex_from_clause);
+    return static_cast<std::int32_t>(DistinctItems(names).size());
+  }
+  if (!state.has_join) return 0;
+  const std::u16string_view tables[] = {state.join_table1, state.join_table2};
+  return static_cast<std::int32_t>(DistinctItems(tables).size());
+}
+
+}  // namespace internal
+
+void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field1,
+                           std::u16string_view Table2, std::u16string_view Field2,
+                           std::int32_t Op, std::int32_t JoinType) {
+  internal::BuilderState& s = *state_;
+  // All four names are formatted before anything changes, so a name that
+  // fails leaves the previous FROM source in place.
+  std::u16string table1 = internal::FormatName(Table1, s.auto_bracket);
+  std::u16string table2 = internal::FormatName(Table2, s.auto_bracket);
+  std::u16string field1 = internal::FormatName(Field1, s.auto_bracket);
+  std::u16string field2 = internal::FormatName(Field2, s.auto_bracket);
+
+  s.has_join = true;
+  s.join_table1 = std::move(table1);
+  s.join_field1 = std::move(field1);
+  s.join_table2 = std::move(table2);
+  s.join_field2 = std::move(field2);
+  s.join_op = Op;
+  // The Access dialect has no full join, so asking for one there keeps the
+  // current type, as any number outside the enumeration (0 when omitted) does.
+  if (IsJoinType(JoinType) && (JoinType != FULL_JOIN || s.sql_type == SQL_TYPE_ANSI)) {
+    s.join_type = JoinType;
+  }
+  s.tables.clear();
+  s.complex_from_clause.clear();
+}
+
+std::int32_t clsOrbelin::JoinType() const { return state_->join_type; }
+
+void clsOrbelin::JoinType(std::int32_t join_type) {
+  if (internal::IsJoinType(join_type)) state_->join_type = join_type;
+}
+
+std::u16string clsOrbelin::ComplexFromClause() const { return state_->complex_from_clause; }
+
+void clsOrbelin::ComplexFromClause(std::u16string_view clause) {
+  std::u16string_view text = internal::Trim(clause);
+  if (text.size() >= internal::kFromKeyword.size() &&
+      internal::EqualsNoCase(text.substr(0, internal::kFromKeyword.size()),
+                             internal::kFromKeyword) &&
+      internal::IsWholeWord(text, 0, internal::kFromKeyword.size())) {
+    text = internal::Trim(text.substr(internal::kFromKeyword.size()));
+  }
+  internal::BuilderState& s = *state_;
+  s.complex_from_clause.assign(text);
+  s.tables.clear();
+  s.has_join = false;
+  s.join_table1.clear();
+  s.join_field1.clear();
+  s.join_table2.clear();
+  s.join_field2.clear();
+  s.join_op = CLAUSE_EQUALS;
+  s.join_type = INNER_JOIN;
+}
+
+std::int32_t clsOrbelin::TableCount() const {
+  // AddTable never lists a name twice, so the list's size is already distinct.
+  if (!state_->tables.empty()) return static_cast<std::int32_t>(state_->tables.size());
+  return internal::CountSourceTables(*state_);
+}
+
+}  // namespace orbelin

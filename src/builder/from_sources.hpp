@@ -1,0 +1,36 @@
+// Counting the tables a FROM source names. Internal to the builder; reached by
+// TableCount and by tests.
+#ifndef ORBELIN_BUILDER_FROM_SOURCES_HPP_
+#define ORBELIN_BUILDER_FROM_SOURCES_HPP_
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "builder/state.hpp"
+
+namespace orbelin::internal {
+
+// The table names a written FROM clause shows: its first word, then the first
+// word of what follows each JOIN that stands as a word of its own, in any
+// letter case. A word ends at the first blank, so "[Order Details] d" yields
+// "[Order". The views point into clause.
+//   "Orders o INNER JOIN Customers c ON ..."  ->  Orders, Customers
+// Throws Error 9 when only blanks follow a JOIN (up to the next JOIN or the
+// end), and Error 6 when the clause holds 32767 or more JOINs.
+std::vector<std::u16string_view> ClauseTableNames(std::u16string_view clause);
+
+// Each text of items once, in the order and letter case of its first
+// occurrence; texts equal in any letter case count as one and "" is skipped.
+// The result is never empty: with nothing to keep it is the single entry "".
+//   A, a, B -> A, B        "", "" -> ""
+std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_view> items);
+
+// The number of distinct tables named by the written clause or, when there is
+// none, by the join; 0 with neither. Throws as ClauseTableNames.
+std::int32_t CountSourceTables(const BuilderState& state);
+
+}  // namespace orbelin::internal
+
+#endif  // ORBELIN_BUILDER_FROM_SOURCES_HPP_
