@@ -1,0 +1,101 @@
+// AddSimpleWhereClause: one WHERE condition built from a column, an operator
+// and a value, recorded as finished text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "builder/formatting.hpp"
+#include "builder/state.hpp"
+#include "builder/value_checks.hpp"
+#include "orbelin/builder.hpp"
+#include "orbelin/error.hpp"
+
+namespace orbelin {
+namespace {
+
+bool IsPatternOperator(std::int32_t op) noexcept {
+  return op == CLAUSE_LIKE || op == CLAUSE_STARTWITH || op == CLAUSE_ENDWITH;
+}
+
+// Appends the right-hand side of a condition: the value as a pattern for the
+// three LIKE forms, otherwise as a literal.
+void AppendConditionValue(std::u16string& out, const Value& v, std::int32_t op,
+                          const internal::BuilderState& s) {
+  const bool is_text = v.kind() == kText;
+  if (!IsPatternOperator(op)) {
+    // A bare date after "=" or "<" would be read as arithmetic
+    // (2026-12-22 is 1992), so a date always becomes a literal of the dialect.
+    if (v.kind() == kDate) {
+      out += internal::DateLiteral(v, s.sql_type);
+      return;
+    }
+    std::u16string text = ToText(v);
+    if (is_text && s.auto_quote) {
+      internal::AppendQuoted(out, text);
+    } else {
+      out += text;
+    }
+    return;
+  }
+  // A pattern is made of the value's text whatever its kind: the wildcards go
+  // in first so that quoting puts them inside the apostrophes.
+  std::u16string pattern;
+  const std::u16string text = ToText(v);
+  const char16_t w = internal::LikeWildcard(s.sql_type);
+  if (s.auto_like && op != CLAUSE_STARTWITH) pattern += w;
+  pattern += text;
+  if (s.auto_like && op != CLAUSE_ENDWITH) pattern += w;
+  if (s.auto_quote) {
+    internal::AppendQuoted(out, pattern);
+  } else {
+    out += pattern;
+  }
+}
+
+}  // namespace
+
+void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& Value,
+                                      std::u16string_view TableName, std::int32_t Op,
+                                      std::int32_t Logic) {
+  AddSimpleWhereClause(FieldName, Value, TableName, &Op, Logic);
+}
+
+void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& Value,
+                                      std::u16string_view TableName, std::int32_t* Op,
+                                      std::int32_t Logic) {
+  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  const orbelin::Value& v = Value.deref();
+
+  if (!internal::IsValidValue(v)) throw Error::FromNumber(kErrInvalidArgumentType);
+  // The new condition takes position size + 1, a 16-bit number.
+  if (s.where_items.size() >= static_cast<std::size_t>(internal::kMaxPosition)) {
+    throw Error::FromNumber(kErrOverflow);
+  }
+
+  std::u16string condition = internal::ColumnText(FieldName, TableName, s.auto_bracket);
+
+  // Only LIKE falls back to "=" for a value that is not text, and the caller
+  // sees the change even if the call fails further on. The starts-with and
+  // ends-with forms keep their wildcard even for a number ("Code LIKE '12%'").
+  std::int32_t op = Op ? *Op : CLAUSE_EQUALS;
+  if (op == CLAUSE_LIKE && v.kind() != kText) {
+    op = CLAUSE_EQUALS;
+    if (Op) *Op = op;
+  }
+
+  condition += u' ';
+  condition += internal::OperatorText(op);
+  condition += u' ';
+  AppendConditionValue(condition, v, op, s);
+
+  // The two lists grow together or not at all.
+  s.where_items.push_back(condition);
+  try {
+    s.where_logic.push_back(Logic);
+  } catch (...) {
+    s.where_items.pop_back();
+    throw;
+  }
+}
+
+}  // namespace orbelin

@@ -1,0 +1,137 @@
+// Columns and values in bulk: AddFields, AddValues, AddValue, ListAddFields
+// and ListAddValues.
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "builder/formatting.hpp"
+#include "builder/state.hpp"
+#include "builder/text_util.hpp"
+#include "builder/value_checks.hpp"
+#include "orbelin/builder.hpp"
+#include "orbelin/error.hpp"
+
+namespace orbelin {
+namespace {
+
+// A parameter array is walked with a 16-bit position running from 0 to n-1:
+// more arguments than that cannot even be counted, and exactly this many make
+// the position overflow once the last one has been handled.
+constexpr std::size_t kMaxArguments = 32768;
+
+void CheckArgumentCount(std::span<const Value> args) {
+  if (args.size() > kMaxArguments) throw Error::FromNumber(kErrOverflow);
+}
+void CheckPositionAfterPass(std::span<const Value> args) {
+  if (args.size() == kMaxArguments) throw Error::FromNumber(kErrOverflow);
+}
+
+// The entry AddValue and AddValues record for one checked argument.
+//  - empty is kept as the empty Value, which renders as NULL: writing nothing
+//    would leave a hole in the value list ("VALUES ('Smith', )");
+//  - a date becomes the dialect's date literal, since a bare date would be
+//    read as arithmetic;
+//  - anything else becomes its text, quoted when it is a text and AutoQuote
+//    is on. A null fails with Error 94, an array with Error 13.
+Value ValueEntry(const Value& arg, const internal::BuilderState& s) {
+  const Value& v = arg.deref();
+  switch (v.kind()) {
+    case kEmpty:
+      return Value();
+    case kDate:
+      return Value(internal::DateLiteral(v, s.sql_type));
+    case kText:
+      if (s.auto_quote) return Value(internal::QuoteText(v.text()));
+      return Value(v.text());
+    default:
+      return Value(ToText(v));
+  }
+}
+
+void RequireList(const Value& list) {
+  if (internal::ShapeOf(list) == internal::ListShape::kNotAList) {
+    throw Error::FromNumber(kErrListRequired);
+  }
+}
+
+}  // namespace
+
+void clsOrbelin::AddFields(std::span<const Value> args) {
+  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  CheckArgumentCount(args);
+  // Each argument is recorded before the next one is looked at, so a refused
+  // argument leaves the ones before it recorded.
+  for (const Value& arg : args) {
+    if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
+    s.field_items.push_back(internal::FormatName(ToText(arg), s.auto_bracket));
+  }
+  CheckPositionAfterPass(args);
+}
+
+void clsOrbelin::AddValues(std::span<const Value> args) {
+  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  CheckArgumentCount(args);
+  // Every argument is checked before any is recorded; a conversion that fails
+  // in the second pass leaves the values before it recorded.
+  for (const Value& arg : args) {
+    if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
+  }
+  CheckPositionAfterPass(args);
+  s.value_items.reserve(s.value_items.size() + args.size());
+  for (const Value& arg : args) s.value_items.push_back(ValueEntry(arg, s));
+}
+
+void clsOrbelin::AddValue(const Value& Value) {
+  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  if (!internal::IsValidValue(Value)) throw Error::FromNumber(kErrInvalidArgumentType);
+  s.value_items.push_back(ValueEntry(Value, s));
+}
+
+void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view TableName) {
+  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  RequireList(FieldList);
+  const bool trim = internal::ShapeOf(FieldList) == internal::ListShape::kCollection;
+
+  // Every column of the call shares one prefix; a TableName of blanks still
+  // counts as given and leaves a lone ".".
+  std::u16string column;
+  if (!TableName.empty()) {
+    internal::AppendFormattedName(column, TableName, s.auto_bracket);
+    column += u'.';
+  }
+  const std::size_t prefix_length = column.size();
+
+  internal::WalkList(FieldList, [&](const Value& e) {
+    if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
+    // Skipped before any trimming: an element of blanks is not skipped.
+    if (!internal::HasText(e)) return true;
+    const std::u16string text = ToText(e);
+    // Only a collection's items are trimmed; array elements reach FormatName
+    // as they are.
+    const std::u16string_view name = trim ? internal::Trim(text) : std::u16string_view(text);
+    column.resize(prefix_length);
+    internal::AppendFormattedName(column, name, s.auto_bracket);
+    s.field_items.push_back(column);
+    return true;
+  });
+}
+
+void clsOrbelin::ListAddValues(const Value& ValueList) {
+  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  RequireList(ValueList);
+  internal::WalkList(ValueList, [&](const Value& e) {
+    if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
+    const orbelin::Value& v = e.deref();
+    // Only a text is finished now; every other element is kept as the Value it
+    // is and takes its form when the statement is rendered.
+    if (v.kind() == kText && s.auto_quote) {
+      s.value_items.push_back(orbelin::Value(internal::QuoteText(v.text())));
+    } else {
+      s.value_items.push_back(v.Own());
+    }
+    return true;
+  });
+}
+
+}  // namespace orbelin

@@ -1,0 +1,88 @@
+// Which Values the builder accepts, and how a list argument is walked.
+// Internal: used by the input operations and reached by the unit tests.
+#ifndef ORBELIN_BUILDER_VALUE_CHECKS_HPP_
+#define ORBELIN_BUILDER_VALUE_CHECKS_HPP_
+
+#include <array>
+#include <cstdint>
+
+#include "orbelin/error.hpp"
+#include "orbelin/value.hpp"
+
+namespace orbelin::internal {
+
+// The kinds the checks refuse, in the order they are compared: object
+// reference, error code, data object, record, and the array flag alone.
+// IsValidValue compares a whole Value with all five entries; the item check
+// uses the last four only, each also plus 12 (so 22 and 8204 go too).
+inline constexpr std::array<std::int16_t, 5> RejectedKinds = {9, 10, 13, 36, 8192};
+
+// The two shapes in which a list of Values arrives.
+enum class ListShape {
+  kNotAList,    // anything else, a null object reference or another object included
+  kArray,       // any kind carrying the array flag
+  kCollection,  // an object reference to a Collection
+};
+ListShape ShapeOf(const Value& v) noexcept;
+
+// The upper bound of the first dimension. Throws Error 9 for an array that
+// was never sized.
+std::int32_t ArrayUpperBound(const ArrayData& a);
+
+// True when the element at position can be read with a single position: a
+// one-dimensional array whose bounds hold position.
+bool ArrayHasElement(const ArrayData& a, std::int64_t position) noexcept;
+
+// The element at position. Throws Error 9 when ArrayHasElement is false.
+const Value& ArrayElement(const ArrayData& a, std::int64_t position);
+
+// Calls visit(item) for each item of a list, first to last, until visit
+// returns false. A collection gives its items in the order they were added.
+// An array is read from position 0 when that position exists and from 1
+// otherwise, up to the upper bound of its first dimension:
+//   bounds 0..2 and 1..3   walked whole
+//   bounds -2..2           walked from 0: positions -2 and -1 are never seen
+//   bounds 3..5            Error 9 on reading position 1
+// Also throws Error 9 for an unsized array and, once it reads an element, for
+// an array of more than one dimension. v must be a list (ShapeOf).
+template <typename Visit>
+void WalkList(const Value& v, Visit&& visit) {
+  const Value& list = v.deref();
+  if (list.is_array()) {
+    const ArrayData& a = list.array();
+    const std::int64_t upper = ArrayUpperBound(a);
+    // Probing position 0 decides the start and is never reported: an array
+    // based at 1 simply starts there.
+    const std::int64_t start = ArrayHasElement(a, 0) ? 0 : 1;
+    for (std::int64_t p = start; p <= upper; ++p) {
+      if (!visit(ArrayElement(a, p))) return;
+    }
+  } else if (const Collection* c = list.collection()) {
+    for (const Value& item : *c) {
+      if (!visit(item)) return;
+    }
+  }
+}
+
+// False for empty, null and a Value whose text form is "". Throws as TextForm
+// does for a Value without a text form (Error 13 for an array).
+bool HasText(const Value& v);
+
+// Whether a Value may be recorded. A scalar passes unless it is an error code
+// (an omitted argument), a data object or a record. An object passes only as a
+// collection. A collection or array passes when each of its items passes the
+// item check (an empty list passes):
+//   IsValidValue(Value::NewCollection({1, u"a"}))            true
+//   IsValidValue(Value::NewCollection({1, Value::Missing()})) false
+// Throws what WalkList throws; raises nothing of its own.
+bool IsValidValue(const Value& v);
+
+// The check of one item of a list that IsValidValue examines as one Value:
+// refuses error codes, data objects, records, machine-size integers and
+// arrays of Values, and lets objects of any sort through. Items are judged
+// by their kind alone, never walked.
+bool IsValidItem(const Value& item) noexcept;
+
+}  // namespace orbelin::internal
+
+#endif  // ORBELIN_BUILDER_VALUE_CHECKS_HPP_
