@@ -1,0 +1,28 @@
+#include "orbelin/error.hpp"
+
+#include "orbelin/text.hpp"
+
+namespace orbelin {
+
+Error::Error(std::int32_t number, std::u16string description)
+    : number_(number), description_(std::move(description)), what_(ToUtf8(description_)) {}
+
+Error Error::FromNumber(std::int32_t number) { return Error(number, StandardDescription(number)); }
+
+const char16_t* StandardDescription(std::int32_t number) noexcept {
+  switch (number) {
+    case kErrOverflow: return u"Overflow";
+    case kErrSubscriptOutOfRange: return u"Subscript out of range";
+    case kErrTypeMismatch: return u"Type mismatch";
+    case kErrInvalidUseOfNull: return u"Invalid use of Null";
+    case kErrNotSupported: return u"Object doesn't support this property or method";
+    case kErrWrongArguments: return u"Wrong number of arguments or invalid property assignment";
+    case kErrTableNameNotSet: return u"Table Name property must be set";
+    case kErrListRequired: return u"Invalid argument; array or collection required.";
+    case kErrInvalidArgumentType: return u"Invalid argument type";
+    case kErrInvalidListElement: return u"At least one element in the argument list is invalid";
+    default: return u"";
+  }
+}
+
+}  // namespace orbelin

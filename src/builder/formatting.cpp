@@ -1,0 +1,124 @@
+#include "builder/formatting.hpp"
+
+#include <algorithm>
+
+#include "builder/text_util.hpp"
+#include "builder/value_text.hpp"
+#include "orbelin/enums.hpp"
+#include "orbelin/error.hpp"
+
+namespace orbelin::internal {
+namespace {
+
+bool Contains(std::u16string_view s, char16_t c) noexcept {
+  return s.find(c) != std::u16string_view::npos;
+}
+
+// The parts of a dotted name are counted in a 16-bit signed number.
+constexpr std::size_t kMaxDots = 32766;
+
+}  // namespace
+
+void AppendFormattedName(std::u16string& out, std::u16string_view name, bool auto_bracket) {
+  const auto dots = static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.'));
+  if (dots == 0) {
+    // A plain name is judged trimmed, and only "(" or a leading "[" keeps it
+    // out of brackets.
+    std::u16string_view t = Trim(name);
+    if (auto_bracket && (t.empty() || t[0] != u'[') && !Contains(t, u'(') && Contains(t, u' ')) {
+      out.push_back(u'[');
+      out.append(t);
+      out.push_back(u']');
+    } else {
+      out.append(t);
+    }
+    return;
+  }
+  if (dots > kMaxDots) throw Error::FromNumber(kErrOverflow);
+  // A dotted name is judged part by part as split, untrimmed, and any "(",
+  // ")" or "[" in a part keeps that part out of brackets.
+  std::size_t begin = 0;
+  while (true) {
+    std::size_t end = name.find(u'.', begin);
+    std::u16string_view part = name.substr(begin, end == std::u16string_view::npos
+                                                      ? std::u16string_view::npos
+                                                      : end - begin);
+    if (auto_bracket && Contains(part, u' ') && !Contains(part, u'(') && !Contains(part, u')') &&
+        !Contains(part, u'[')) {
+      out.push_back(u'[');
+      out.append(part);
+      out.push_back(u']');
+    } else {
+      out.append(Trim(part));
+    }
+    if (end == std::u16string_view::npos) break;
+    out.push_back(u'.');
+    begin = end + 1;
+  }
+}
+
+std::u16string FormatName(std::u16string_view name, bool auto_bracket) {
+  std::u16string out;
+  out.reserve(name.size() + 2);
+  AppendFormattedName(out, name, auto_bracket);
+  return out;
+}
+
+std::u16string ColumnText(std::u16string_view field, std::u16string_view table,
+                          bool auto_bracket) {
+  std::u16string out;
+  out.reserve(field.size() + table.size() + 5);
+  if (!table.empty()) {
+    AppendFormattedName(out, table, auto_bracket);
+    out.push_back(u'.');
+  }
+  AppendFormattedName(out, field, auto_bracket);
+  return out;
+}
+
+void AppendQuoted(std::u16string& out, std::u16string_view text) {
+  out.push_back(u'\'');
+  std::size_t begin = 0;
+  for (std::size_t i; (i = text.find(u'\'', begin)) != std::u16string_view::npos; begin = i + 1) {
+    out.append(text.substr(begin, i + 1 - begin));
+    out.push_back(u'\'');
+  }
+  out.append(text.substr(begin));
+  out.push_back(u'\'');
+}
+
+std::u16string QuoteText(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size() + 2);
+  AppendQuoted(out, text);
+  return out;
+}
+
+char16_t LikeWildcard(std::int32_t sql_type) noexcept {
+  return sql_type == SQL_TYPE_ACCESS ? u'*' : u'%';
+}
+
+std::u16string_view OperatorText(std::int32_t op) noexcept {
+  switch (op) {
+    case CLAUSE_LIKE:
+    case CLAUSE_STARTWITH:
+    case CLAUSE_ENDWITH:
+      return u"LIKE";
+    case CLAUSE_GREATERTHAN: return u">";
+    case CLAUSE_LESSTHAN: return u"<";
+    case CLAUSE_GREATERTHANOREQUAL: return u">=";
+    case CLAUSE_LESSTHANOREQUAL: return u"<=";
+    case CLAUSE_DOESNOTEQUAL: return u"<>";
+    default: return u"=";
+  }
+}
+
+std::u16string DateLiteral(const Value& v, std::int32_t sql_type) {
+  const char16_t delimiter = sql_type == SQL_TYPE_ACCESS ? u'#' : u'\'';
+  std::u16string out(1, delimiter);
+  AppendTextForm(out, v);
+  out.push_back(delimiter);
+  return out;
+}
+
+}  // namespace orbelin::internal

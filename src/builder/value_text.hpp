@@ -1,0 +1,17 @@
+// Appending a Value's text form without a temporary.
+#ifndef ORBELIN_BUILDER_VALUE_TEXT_HPP_
+#define ORBELIN_BUILDER_VALUE_TEXT_HPP_
+
+#include <string>
+
+#include "orbelin/value.hpp"
+
+namespace orbelin::internal {
+
+// Appends TextForm(v) to out; empty and null add nothing. Throws Error 13 for
+// a Value without text, leaving out as it was.
+void AppendTextForm(std::u16string& out, const Value& v);
+
+}  // namespace orbelin::internal
+
+#endif  // ORBELIN_BUILDER_VALUE_TEXT_HPP_
