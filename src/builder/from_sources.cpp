@@ -123,7 +123,7 @@ void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field
   s.join_op = Op;
   // The Access dialect has no full join, so asking for one there keeps the
   // current type, as any number outside the enumeration (0 when omitted) does.
-  if (IsJoinType(JoinType) && (JoinType != FULL_JOIN || s.sql_type == SQL_TYPE_ANSI)) {
+  if (internal::IsJoinType(JoinType) && (JoinType != FULL_JOIN || s.sql_type == SQL_TYPE_ANSI)) {
     s.join_type = JoinType;
   }
   s.tables.clear();
