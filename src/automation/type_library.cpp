@@ -9,7 +9,7 @@ using T = ParamType;
 constexpr ParamInfo Text(std::u16string_view name, bool optional = false) {
   return {name, T::kText, {}, false, optional};
 }
-constexpr ParamInfo Val(std::u16string_view name) { return {name, T::kValue}; }
+constexpr ParamInfo Val(std::u16string_view name) { return {name, T::kValue, {}}; }
 constexpr ParamInfo EnumRef(std::u16string_view name, std::u16string_view enum_name,
                             bool has_default, std::int32_t default_value = 0) {
   return {name, T::kEnum, enum_name, true, true, has_default, default_value};
@@ -45,7 +45,7 @@ constexpr ParamInfo kSQLTypePut[] = {Put(T::kEnum, u"SQL_TYPE")};
 
 constexpr MemberInfo Method(int slot, std::u16string_view name, std::int32_t dispid,
                             std::span<const ParamInfo> params = {}) {
-  return {slot, name, K::kMethod, dispid, params};
+  return {slot, name, K::kMethod, dispid, params, T::kInt32, {}};
 }
 constexpr MemberInfo Get(int slot, std::u16string_view name, std::int32_t dispid, T type,
                          std::u16string_view enum_name = {}) {
@@ -53,7 +53,7 @@ constexpr MemberInfo Get(int slot, std::u16string_view name, std::int32_t dispid
 }
 constexpr MemberInfo Let(int slot, std::u16string_view name, std::int32_t dispid,
                          std::span<const ParamInfo> params) {
-  return {slot, name, K::kPropertyPut, dispid, params};
+  return {slot, name, K::kPropertyPut, dispid, params, T::kInt32, {}};
 }
 
 constexpr MemberInfo kMembers[] = {

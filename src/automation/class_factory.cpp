@@ -1,0 +1,63 @@
+// The class factory of clsOrbelin and the process-wide counts behind
+// DllCanUnloadNow.
+#include <atomic>
+
+#include "automation/type_library.hpp"
+#include "builder/text_util.hpp"
+#include "orbelin/dispatch.hpp"
+
+namespace orbelin {
+namespace {
+
+// Instances may be created and released on several threads of one process
+// (one apartment each), so the counts are atomic.
+std::atomic<std::int32_t> live_objects{0};
+std::atomic<std::int32_t> server_locks{0};
+
+// A GUID as "{...}" or bare, compared without regard to letter case.
+bool SameGuid(std::u16string_view given, std::u16string_view guid) noexcept {
+  if (given.size() == guid.size() + 2 && given.front() == u'{' && given.back() == u'}') {
+    given = given.substr(1, guid.size());
+  }
+  return internal::EqualsNoCase(given, guid);
+}
+
+}  // namespace
+
+AutomationObject::AutomationObject() { live_objects.fetch_add(1, std::memory_order_relaxed); }
+
+AutomationObject::~AutomationObject() { live_objects.fetch_sub(1, std::memory_order_relaxed); }
+
+const ClassFactory* ClassFactory::Find(std::u16string_view prog_id_or_class_id) noexcept {
+  static const ClassFactory factory;
+  const auto& library = automation::TypeLibrary();
+  if (internal::EqualsNoCase(prog_id_or_class_id, library.prog_id) ||
+      SameGuid(prog_id_or_class_id, library.class_guid)) {
+    return &factory;
+  }
+  return nullptr;
+}
+
+std::u16string_view ClassFactory::prog_id() const noexcept {
+  return automation::TypeLibrary().prog_id;
+}
+
+std::u16string_view ClassFactory::class_id() const noexcept {
+  return automation::TypeLibrary().class_guid;
+}
+
+std::unique_ptr<AutomationObject> ClassFactory::CreateInstance() const {
+  return std::unique_ptr<AutomationObject>(new AutomationObject());
+}
+
+void ClassFactory::LockServer(bool lock) const noexcept {
+  server_locks.fetch_add(lock ? 1 : -1, std::memory_order_relaxed);
+}
+
+std::int32_t LiveObjectCount() noexcept { return live_objects.load(std::memory_order_relaxed); }
+
+std::int32_t ServerLockCount() noexcept { return server_locks.load(std::memory_order_relaxed); }
+
+bool CanUnloadNow() noexcept { return LiveObjectCount() == 0 && ServerLockCount() == 0; }
+
+}  // namespace orbelin
