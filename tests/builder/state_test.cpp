@@ -1,0 +1,199 @@
+// Settings, Reset, the Clear operations and the simple inputs.
+#include <gtest/gtest.h>
+
+#include "builder/state.hpp"
+#include "orbelin/builder.hpp"
+#include "orbelin/error.hpp"
+#include "test_util.hpp"
+
+namespace orbelin {
+namespace {
+
+using internal::BuilderState;
+using internal::StateAccess;
+using testing::ErrorOf;
+
+const BuilderState& S(const clsOrbelin& b) { return StateAccess::Of(b); }
+
+TEST(NewInstance, StartsInTheInitialState) {
+  clsOrbelin b;
+  EXPECT_EQ(b.StatementType(), TYPE_SELECT);
+  EXPECT_EQ(b.SQLType(), SQL_TYPE_ANSI);
+  EXPECT_TRUE(b.AutoBracket());
+  EXPECT_TRUE(b.AutoLike());
+  EXPECT_TRUE(b.AutoQuote());
+  EXPECT_EQ(b.JoinType(), INNER_JOIN);
+  EXPECT_EQ(b.ComplexFromClause(), u"");
+  EXPECT_EQ(b.SQL(), u"");
+  EXPECT_TRUE(S(b) == BuilderState());
+}
+
+TEST(Settings, StatementTypeAndDialectWrites) {
+  const std::pair<std::int32_t, std::int32_t> statement_types[] = {
+      {4, TYPE_SELECT}, {99, TYPE_SELECT}, {-1, -1}, {3, TYPE_DELETE}, {0, TYPE_SELECT}};
+  for (auto [written, read] : statement_types) {
+    clsOrbelin b;
+    b.StatementType(TYPE_UPDATE);
+    b.StatementType(written);
+    EXPECT_EQ(b.StatementType(), read) << written;
+  }
+  clsOrbelin b;
+  b.SQLType(SQL_TYPE_ACCESS);
+  for (std::int32_t ignored : {2, -1, 1000}) {
+    b.SQLType(ignored);
+    EXPECT_EQ(b.SQLType(), SQL_TYPE_ACCESS) << ignored;
+  }
+  b.SQLType(SQL_TYPE_ANSI);
+  EXPECT_EQ(b.SQLType(), SQL_TYPE_ANSI);
+}
+
+TEST(Reset, EmptiesListsAndKeepsSettings) {
+  clsOrbelin b;
+  b.SQLType(SQL_TYPE_ACCESS);
+  b.AutoQuote(false);
+  b.StatementType(TYPE_DELETE);
+  b.AddField(u"A");
+  b.AddTable(u"T");
+  b.AddComplexWhereClause(u"x = 1");
+  b.AddOrderClause(u"A");
+  b.AddValue(Value(1));
+  const std::u16string last = b.SQL();
+  b.Reset();
+  BuilderState expected;
+  expected.sql_type = SQL_TYPE_ACCESS;
+  expected.auto_quote = false;
+  expected.sql_text = last;
+  EXPECT_TRUE(S(b) == expected);
+}
+
+TEST(ClearOperations, EachRestoresOnlyItsMembers) {
+  auto filled = [] {
+    clsOrbelin b;
+    b.AddField(u"A");
+    b.AddTable(u"T");
+    b.AddComplexWhereClause(u"x = 1");
+    b.AddOrderClause(u"A", Value(true));
+    b.AddValue(Value(1));
+    return b;
+  };
+  struct Case {
+    const char* name;
+    void (clsOrbelin::*clear)();
+    void (*expect)(BuilderState&);
+  } const cases[] = {
+      {"ClearFromClause", &clsOrbelin::ClearFromClause, [](BuilderState& s) { s.tables.clear(); }},
+      {"ClearWhereClause", &clsOrbelin::ClearWhereClause,
+       [](BuilderState& s) { s.where_items.clear(); s.where_logic.clear(); }},
+      {"ClearOrderClause", &clsOrbelin::ClearOrderClause,
+       [](BuilderState& s) { s.order_items.clear(); s.order_desc_flags.clear(); }},
+      {"ClearFields", &clsOrbelin::ClearFields, [](BuilderState& s) { s.field_items.clear(); }},
+      {"ClearValues", &clsOrbelin::ClearValues, [](BuilderState& s) { s.value_items.clear(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clsOrbelin b = filled();
+    BuilderState expected = S(b);
+    c.expect(expected);
+    (b.*c.clear)();
+    EXPECT_TRUE(S(b) == expected);
+  }
+}
+
+TEST(AddField, RecordsFormattedColumnText) {
+  clsOrbelin b;
+  b.AddField(u"Order Date", u"Sales Data");
+  b.AddField(u"ID", u" ");
+  b.AddField(u"ID");
+  b.AddField(u"ID");  // duplicates are kept
+  b.AutoBracket(false);
+  b.AddField(u"Order Date", u"Sales Data");
+  const auto& f = S(b).field_items;
+  ASSERT_EQ(f.size(), 5u);
+  EXPECT_EQ(f[0], u"[Sales Data].[Order Date]");
+  EXPECT_EQ(f[1], u".ID");
+  EXPECT_EQ(f[3], u"ID");
+  EXPECT_EQ(f[4], u"Sales Data.Order Date");
+}
+
+TEST(AddTable, ListsEachNameOnceAndBecomesTheFromSource) {
+  clsOrbelin b;
+  b.AddTable(u"Orders");
+  b.AddTable(u"orders");
+  b.AddTable(u"Customers");
+  EXPECT_EQ(S(b).tables.size(), 2u);
+  EXPECT_EQ(S(b).tables[0], u"Orders");
+  b.ComplexFromClause(u"Customers c");
+  b.AddTable(u"Customers");
+  EXPECT_EQ(b.ComplexFromClause(), u"");
+  b.SetupJoin(u"A", u"ID", u"B", u"AID", CLAUSE_EQUALS, LEFT_JOIN);
+  b.AddTable(u"Orders");
+  EXPECT_FALSE(S(b).has_join);
+  EXPECT_EQ(b.JoinType(), INNER_JOIN);
+  EXPECT_EQ(b.SQL(), u"SELECT * FROM Orders");
+}
+
+TEST(AddTable, The32768thTableFailsAndChangesNothing) {
+  clsOrbelin b;
+  for (int i = 0; i < 32767; ++i) {
+    std::string n = "T" + std::to_string(i);
+    b.AddTable(std::u16string(n.begin(), n.end()));
+  }
+  b.AddTable(u"t0");  // already listed: no new entry, no error
+  EXPECT_EQ(S(b).tables.size(), 32767u);
+  const BuilderState before = S(b);
+  EXPECT_EQ(ErrorOf([&] { b.AddTable(u"New"); }), kErrOverflow);
+  EXPECT_TRUE(S(b) == before);
+}
+
+TEST(AddOrderClause, PairsFlagsWithColumns) {
+  clsOrbelin b;
+  b.AddTable(u"T");
+  b.AddOrderClause(u"Total", Value(true));
+  b.AddOrderClause(u"Name");
+  EXPECT_EQ(b.SQL(), u"SELECT * FROM T ORDER BY Total DESC, Name");
+}
+
+TEST(AddOrderClause, FailuresRecordNothing) {
+  struct Case {
+    const char* label;
+    Value order_desc;
+    std::int32_t error;
+  } const cases[] = {
+      {"text", Value(u"abc"), kErrTypeMismatch},
+      {"null", Value::Null(), kErrInvalidUseOfNull},
+      {"array", Value::Array({}), kErrTypeMismatch},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    clsOrbelin b;
+    b.AddTable(u"T");
+    EXPECT_EQ(ErrorOf([&] { b.AddOrderClause(u"X", c.order_desc); }), c.error);
+    b.AddOrderClause(u"Name", Value(true));
+    EXPECT_EQ(b.SQL(), u"SELECT * FROM T ORDER BY Name DESC");
+  }
+  clsOrbelin b;
+  EXPECT_EQ(ErrorOf([&] { b.AddOrderClause(std::u16string(32767, u'.')); }), kErrOverflow);
+  EXPECT_TRUE(S(b).order_items.empty() && S(b).order_desc_flags.empty());
+}
+
+TEST(AddComplexWhereClause, StoresClauseAndLogicUnchanged) {
+  clsOrbelin b;
+  b.AddComplexWhereClause(u" A = 1 OR b = 2 ", 7);
+  EXPECT_EQ(S(b).where_items[0], u" A = 1 OR b = 2 ");
+  EXPECT_EQ(S(b).where_logic[0], 7);
+}
+
+TEST(Capacity, ConditionsAndSortColumnsStopAt32767) {
+  clsOrbelin b;
+  for (int i = 0; i < 32767; ++i) {
+    b.AddComplexWhereClause(u"c");
+    b.AddOrderClause(u"o");
+  }
+  const BuilderState before = S(b);
+  EXPECT_EQ(ErrorOf([&] { b.AddComplexWhereClause(u"c"); }), kErrOverflow);
+  EXPECT_EQ(ErrorOf([&] { b.AddOrderClause(u"o"); }), kErrOverflow);
+  EXPECT_TRUE(S(b) == before);
+}
+
+}  // namespace
+}  // namespace orbelin

@@ -1,0 +1,354 @@
+// Statement rendering, from states set up directly and through the public
+// operations.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "builder/state.hpp"
+#include "orbelin/builder.hpp"
+#include "orbelin/error.hpp"
+#include "test_util.hpp"
+
+namespace orbelin {
+namespace {
+
+using internal::BuilderState;
+using internal::StateAccess;
+using testing::ErrorOf;
+using testing::Show;
+
+BuilderState& S(clsOrbelin& b) { return StateAccess::Of(b); }
+
+void Where(BuilderState& s, std::u16string_view condition, std::int32_t logic) {
+  s.where_items.push_back(condition);
+  s.where_logic.push_back(logic);
+}
+void Order(BuilderState& s, std::u16string_view column, bool descending) {
+  s.order_items.push_back(column);
+  s.order_desc_flags.push_back(descending);
+}
+void Join(BuilderState& s, std::int32_t join_type, std::int32_t sql_type,
+          std::u16string field1 = u"ID", std::int32_t op = CLAUSE_EQUALS) {
+  s.has_join = true;
+  s.join_table1 = u"Customers";
+  s.join_field1 = std::move(field1);
+  s.join_table2 = u"Orders";
+  s.join_field2 = u"CustomerID";
+  s.join_op = op;
+  s.join_type = join_type;
+  s.sql_type = sql_type;
+}
+
+struct RenderCase {
+  const char* label;
+  std::function<void(BuilderState&)> setup;
+  const char16_t* sql;
+};
+
+TEST(BuildSQL, WorkedExamples) {
+  const RenderCase cases[] = {
+      {"new instance", [](BuilderState&) {}, u""},
+      {"one table", [](BuilderState& s) { s.tables.Add(u"Customers"); },
+       u"SELECT * FROM Customers"},
+      {"two tables, two columns",
+       [](BuilderState& s) {
+         s.tables.Add(u"Customers");
+         s.tables.Add(u"Orders");
+         s.field_items.push_back(u"Customers.Name");
+         s.field_items.push_back(u"Orders.Total");
+       },
+       u"SELECT Customers.Name, Orders.Total FROM Customers, Orders"},
+      {"conditions and sort columns",
+       [](BuilderState& s) {
+         s.tables.Add(u"Customers");
+         s.field_items.push_back(u"Name");
+         s.field_items.push_back(u"City");
+         Where(s, u"City = 'Paris'", LOGIC_AND);
+         Where(s, u"City = 'Rome'", LOGIC_OR);
+         Where(s, u"Age > 30", LOGIC_AND);
+         Order(s, u"Name", true);
+         Order(s, u"City", false);
+       },
+       u"SELECT Name, City FROM Customers WHERE (City = 'Paris') OR (City = 'Rome') AND "
+       u"(Age > 30) ORDER BY Name DESC, City"},
+      {"written FROM clause",
+       [](BuilderState& s) {
+         s.complex_from_clause = u"Customers c INNER JOIN Orders o ON c.ID = o.CustomerID";
+         s.field_items.push_back(u"c.Name");
+       },
+       u"SELECT c.Name FROM Customers c INNER JOIN Orders o ON c.ID = o.CustomerID"},
+      {"inner join, Access", [](BuilderState& s) { Join(s, INNER_JOIN, SQL_TYPE_ACCESS); },
+       u"SELECT * FROM Customers INNER JOIN Orders ON Customers.ID = Orders.CustomerID"},
+      {"inner join, ANSI", [](BuilderState& s) { Join(s, INNER_JOIN, SQL_TYPE_ANSI); },
+       u"SELECT * FROM Customers JOIN Orders ON Customers.ID = Orders.CustomerID"},
+      {"left join, Access", [](BuilderState& s) { Join(s, LEFT_JOIN, SQL_TYPE_ACCESS); },
+       u"SELECT * FROM Customers  LEFT JOIN Orders ON Customers.ID = Orders.CustomerID"},
+      {"left join, ANSI", [](BuilderState& s) { Join(s, LEFT_JOIN, SQL_TYPE_ANSI); },
+       u"SELECT * FROM Customers  LEFT JOIN Orders ON Customers.ID = Orders.CustomerID"},
+      {"right join, ANSI", [](BuilderState& s) { Join(s, RIGHT_JOIN, SQL_TYPE_ANSI); },
+       u"SELECT * FROM Customers  RIGHT JOIN Orders ON Customers.ID = Orders.CustomerID"},
+      {"full join, Access", [](BuilderState& s) { Join(s, FULL_JOIN, SQL_TYPE_ACCESS); },
+       u"SELECT * FROM Customers  INNER JOIN Orders ON Customers.ID = Orders.CustomerID"},
+      {"full join, ANSI", [](BuilderState& s) { Join(s, FULL_JOIN, SQL_TYPE_ANSI); },
+       u"SELECT * FROM Customers  FULL JOIN Orders ON Customers.ID = Orders.CustomerID"},
+      {"qualified first column",
+       [](BuilderState& s) { Join(s, INNER_JOIN, SQL_TYPE_ACCESS, u"c.ID", CLAUSE_DOESNOTEQUAL); },
+       u"SELECT * FROM Customers INNER JOIN Orders ON c.ID <> Orders.CustomerID"},
+      {"insert ignores conditions and sort columns",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_INSERT;
+         s.tables.Add(u"Customers");
+         s.field_items.push_back(u"Name");
+         s.field_items.push_back(u"City");
+         s.value_items = {Value(u"'Smith'"), Value(u"'Paris'")};
+         Where(s, u"ID = 5", LOGIC_AND);
+         Order(s, u"Name", false);
+       },
+       u"INSERT INTO Customers (Name, City) VALUES ('Smith', 'Paris')"},
+      {"insert without columns",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_INSERT;
+         s.tables.Add(u"Customers");
+         s.value_items = {Value(u"'Smith'"), Value(42)};
+       },
+       u"INSERT INTO Customers VALUES ('Smith', 42)"},
+      {"insert with columns only",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_INSERT;
+         s.tables.Add(u"Customers");
+         s.field_items.push_back(u"Name");
+         s.field_items.push_back(u"City");
+       },
+       u"INSERT INTO Customers (Name, City)"},
+      {"insert with neither",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_INSERT;
+         s.tables.Add(u"Customers");
+       },
+       u"INSERT INTO Customers"},
+      {"update uses the shorter list",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_UPDATE;
+         s.tables.Add(u"Customers");
+         s.tables.Add(u"Other");
+         for (auto f : {u"Name", u"City", u"Age"}) s.field_items.push_back(f);
+         s.value_items = {Value(u"'Smith'"), Value(u"'Paris'")};
+         Where(s, u"ID = 5", LOGIC_OR);
+         Order(s, u"Name", true);
+       },
+       u"UPDATE Customers SET Name = 'Smith', City = 'Paris' WHERE (ID = 5)"},
+      {"update without values",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_UPDATE;
+         s.tables.Add(u"Customers");
+         s.field_items.push_back(u"Name");
+         Where(s, u"ID = 5", LOGIC_AND);
+       },
+       u""},
+      {"delete with two tables uses the first",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_DELETE;
+         s.tables.Add(u"Customers");
+         s.tables.Add(u"Orders");
+         Where(s, u"City = 'Paris'", LOGIC_AND);
+         Where(s, u"Age > 30", LOGIC_OR);
+         Order(s, u"Name", true);
+       },
+       u"DELETE FROM Customers WHERE (City = 'Paris') OR (Age > 30)"},
+      {"select with nothing to select from",
+       [](BuilderState& s) {
+         s.field_items.push_back(u"Name");
+         Where(s, u"x = 1", LOGIC_AND);
+         Order(s, u"Name", false);
+       },
+       u""},
+      {"negative statement type", [](BuilderState& s) {
+         s.statement_type = -1;
+         s.tables.Add(u"T");
+       },
+       u""},
+      {"logic 5 renders OR, first logic never shows",
+       [](BuilderState& s) {
+         s.tables.Add(u"T");
+         Where(s, u"a = 1", LOGIC_OR);
+         Where(s, u"b = 2", 5);
+         Where(s, u"c = 3", LOGIC_AND);
+       },
+       u"SELECT * FROM T WHERE (a = 1) OR (b = 2) AND (c = 3)"},
+      {"fragments are pasted unchanged",
+       [](BuilderState& s) {
+         s.tables.Add(u"T");
+         s.field_items.push_back(u"a, b FROM x");
+       },
+       u"SELECT a, b FROM x FROM T"},
+      {"null and empty values render NULL, a date its literal",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_INSERT;
+         s.tables.Add(u"T");
+         s.value_items = {Value(1), Value(u"'a'"), Value::Null(), Value(u"''"), Value(),
+                          Value::DateFromParts(2026, 12, 22)};
+       },
+       u"INSERT INTO T VALUES (1, 'a', NULL, '', NULL, '2026-12-22')"},
+      {"a stored date follows the dialect at rendering",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_UPDATE;
+         s.sql_type = SQL_TYPE_ACCESS;
+         s.tables.Add(u"T");
+         s.field_items.push_back(u"D");
+         s.value_items = {Value::DateFromParts(2026, 12, 22, 10, 30, 0)};
+       },
+       u"UPDATE T SET D = #2026-12-22 10:30:00#"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    clsOrbelin b;
+    c.setup(S(b));
+    EXPECT_EQ(Show(b.SQL()), Show(c.sql));
+    EXPECT_EQ(S(b).sql_text, c.sql);
+  }
+}
+
+TEST(BuildSQL, EndToEndThroughThePublicOperations) {
+  clsOrbelin b;
+  b.AddField(u"First Name");
+  b.AddField(u"Age");
+  b.AddTable(u"Customers");
+  b.AddSimpleWhereClause(u"Last Name", Value(u"O'Brien"));
+  b.AddOrderClause(u"Age", Value(true));
+  const std::u16string expected =
+      u"SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC";
+  EXPECT_EQ(Show(b.SQL()), Show(expected));
+  EXPECT_EQ(b.SQL(), expected);  // a second read gives the same text
+  b.ClearWhereClause();
+  EXPECT_EQ(b.SQL(), u"SELECT [First Name], Age FROM Customers ORDER BY Age DESC");
+}
+
+TEST(BuildSQL, FailuresLeaveTheStateAsItWas) {
+  struct Case {
+    const char* label;
+    std::function<void(BuilderState&)> setup;
+    std::int32_t error;
+  } const cases[] = {
+      {"insert without table", [](BuilderState& s) { s.statement_type = TYPE_INSERT; },
+       kErrSubscriptOutOfRange},
+      {"update without table, join set",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_UPDATE;
+         Join(s, INNER_JOIN, SQL_TYPE_ANSI);
+       },
+       kErrSubscriptOutOfRange},
+      {"delete without table, written clause set",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_DELETE;
+         s.complex_from_clause = u"T";
+       },
+       kErrSubscriptOutOfRange},
+      {"insert into a blank table",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_INSERT;
+         s.tables.Add(u"");
+       },
+       kErrTableNameNotSet},
+      {"insert of an array value",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_INSERT;
+         s.tables.Add(u"T");
+         s.value_items = {Value(1), Value::Array({Value(2)})};
+       },
+       kErrTypeMismatch},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    clsOrbelin b;
+    S(b).sql_text = u"previous";
+    c.setup(S(b));
+    const BuilderState before = S(b);
+    EXPECT_EQ(ErrorOf([&] { b.SQL(); }), c.error);
+    EXPECT_TRUE(S(b) == before);
+  }
+}
+
+TEST(BuildSQL, BlankTableOfUpdateAndDeleteRendersNothing) {
+  for (std::int32_t type : {TYPE_UPDATE, TYPE_DELETE}) {
+    clsOrbelin b;
+    b.AddTable(u"   ");
+    b.AddField(u"A");
+    b.AddValue(Value(1));
+    b.StatementType(type);
+    EXPECT_EQ(b.SQL(), u"") << type;
+  }
+}
+
+TEST(BuildSQL, TableNameMustBeSetDescription) {
+  clsOrbelin b;
+  b.AddTable(u"   ");
+  b.StatementType(TYPE_INSERT);
+  try {
+    b.SQL();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), 25000);
+    EXPECT_EQ(e.description(), u"Table Name property must be set");
+  }
+}
+
+// Lists of 32767 entries overflow the position counter: the strict parts fail,
+// the FROM, WHERE and ORDER BY parts of a SELECT render in full.
+TEST(BuildSQL, LongLists) {
+  constexpr int kLong = 32767;
+  {
+    clsOrbelin b;
+    b.AddTable(u"T");
+    for (int i = 0; i < kLong; ++i) b.AddField(u"f");
+    EXPECT_EQ(ErrorOf([&] { b.SQL(); }), kErrOverflow);
+    b.StatementType(TYPE_INSERT);
+    EXPECT_EQ(ErrorOf([&] { b.SQL(); }), kErrOverflow);
+    b.StatementType(TYPE_DELETE);
+    EXPECT_EQ(b.SQL(), u"DELETE FROM T");  // columns are not read by DELETE
+  }
+  {
+    clsOrbelin b;
+    for (int i = 0; i < kLong - 1; ++i) b.AddField(u"f");
+    b.AddTable(u"T");
+    EXPECT_EQ(b.SQL().size(), std::u16string(u"SELECT  FROM T").size() + 3 * (kLong - 1) - 2);
+  }
+  {
+    clsOrbelin b;
+    b.AddTable(u"T");
+    for (int i = 0; i < kLong; ++i) {
+      b.AddComplexWhereClause(u"c");
+      b.AddOrderClause(u"o");
+    }
+    const std::u16string sql = b.SQL();
+    EXPECT_EQ(sql.rfind(u"(c) ORDER BY o, "), std::u16string(u"SELECT * FROM T WHERE").size() + 1 +
+                                                   (kLong - 1) * 8);
+    EXPECT_EQ(sql.substr(sql.size() - 3), u", o");
+    b.StatementType(TYPE_DELETE);
+    EXPECT_EQ(ErrorOf([&] { b.SQL(); }), kErrOverflow);
+  }
+  {
+    clsOrbelin b;
+    for (int i = 0; i < kLong; ++i) {
+      std::string n = "T" + std::to_string(i);
+      b.AddTable(std::u16string(n.begin(), n.end()));
+    }
+    const std::u16string sql = b.SQL();
+    EXPECT_EQ(sql.substr(sql.size() - 8), u", T32766");
+  }
+  {
+    clsOrbelin b;
+    b.StatementType(TYPE_UPDATE);
+    b.AddTable(u"T");
+    for (int i = 0; i < kLong; ++i) {
+      b.AddField(u"f");
+      if (i < kLong - 1) b.AddValue(Value(1));
+    }
+    EXPECT_EQ(b.SQL().substr(0, 18), u"UPDATE T SET f = 1");  // 32766 assignments
+    b.AddValue(Value(1));
+    EXPECT_EQ(ErrorOf([&] { b.SQL(); }), kErrOverflow);
+  }
+}
+
+}  // namespace
+}  // namespace orbelin
