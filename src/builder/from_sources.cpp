@@ -23,9 +23,7 @@ bool IsJoinType(std::int32_t join_type) noexcept {
 }
 
 // The part of s before its first blank, or all of s.
-std::u16string_view FirstWord(std::u16string_view s) noexcept {
-  return s.substr(0, s.find(u' '));
-}
+std::u16string_view FirstWord(std::u16string_view s) noexcept { return s.substr(0, s.find(u' ')); }
 
 // Whether the keyword found at pos in text stands as a word of its own, so
 // that "Fromage" or "Orders.JoinDate" keep their letters.
@@ -105,8 +103,8 @@ std::int32_t CountSourceTables(const BuilderState& state) {
 }  // namespace internal
 
 void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field1,
-                           std::u16string_view Table2, std::u16string_view Field2,
-                           std::int32_t Op, std::int32_t JoinType) {
+                           std::u16string_view Table2, std::u16string_view Field2, std::int32_t Op,
+                           std::int32_t JoinType) {
   internal::BuilderState& s = *state_;
   // All four names are formatted before anything changes, so a name that
   // fails leaves the previous FROM source in place.

@@ -53,25 +53,33 @@ struct ClauseCountCase {
 
 const ClauseCountCase kClauseCounts[] = {
     {u"Orders", 1, 0, {u"Orders"}},
-    {u"Orders INNER JOIN Customers ON Orders.CustomerID = Customers.ID", 2, 0,
+    {u"Orders INNER JOIN Customers ON Orders.CustomerID = Customers.ID",
+     2,
+     0,
      {u"Orders", u"Customers"}},
     {u"Orders o INNER JOIN Customers c ON o.CustomerID = c.ID LEFT JOIN orders o2 ON "
      u"o2.ParentID = o.ID",
-     2, 0, {u"Orders", u"Customers", u"orders"}},
-    {u"Orders  INNER JOIN   Customers ON Orders.ID = Customers.ID", 2, 0,
+     2,
+     0,
+     {u"Orders", u"Customers", u"orders"}},
+    {u"Orders  INNER JOIN   Customers ON Orders.ID = Customers.ID",
+     2,
+     0,
      {u"Orders", u"Customers"}},
     {u"Orders, Customers", 1, 0, {u"Orders,"}},
-    {u"[Order Details] d INNER JOIN [Order Lines] l ON d.ID = l.ID", 1, 0,
-     {u"[Order", u"[Order"}},
+    {u"[Order Details] d INNER JOIN [Order Lines] l ON d.ID = l.ID", 1, 0, {u"[Order", u"[Order"}},
     {u"(Orders INNER JOIN Lines ON Orders.ID = Lines.OrderID) INNER JOIN Products ON "
      u"Lines.ProductID = Products.ID",
-     3, 0, {u"(Orders", u"Lines", u"Products"}},
+     3,
+     0,
+     {u"(Orders", u"Lines", u"Products"}},
     {u"Orders o join Customers c ON o.ID = c.ID", 2, 0, {u"Orders", u"Customers"}},
     // JOIN cuts only as a word of its own.
-    {u"Orders INNER JOIN Customers ON Orders.JoinDate = Customers.Since", 2, 0,
+    {u"Orders INNER JOIN Customers ON Orders.JoinDate = Customers.Since",
+     2,
+     0,
      {u"Orders", u"Customers"}},
-    {u"Orders INNER JOIN Joiners ON Orders.ID = Joiners.OrderID", 2, 0,
-     {u"Orders", u"Joiners"}},
+    {u"Orders INNER JOIN Joiners ON Orders.ID = Joiners.OrderID", 2, 0, {u"Orders", u"Joiners"}},
     {u"OrdersJOIN Customers", 1, 0, {u"OrdersJOIN"}},
     {u"Orders JOIN_X JOINé Customers", 1, 0, {u"Orders"}},
     {u"Orders JOIN(Lines) ON 1 = 1", 2, 0, {u"Orders", u"(Lines)"}},
@@ -114,8 +122,10 @@ const SourceCountCase kSourceCounts[] = {
        b.AddTable(u"orders");
      },
      2},
-    {"join of two tables", [](clsOrbelin& b) { b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID"); }, 2},
-    {"join of a table with itself", [](clsOrbelin& b) { b.SetupJoin(u"Orders", u"ID", u"orders", u"ParentID"); }, 1},
+    {"join of two tables",
+     [](clsOrbelin& b) { b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID"); }, 2},
+    {"join of a table with itself",
+     [](clsOrbelin& b) { b.SetupJoin(u"Orders", u"ID", u"orders", u"ParentID"); }, 1},
     {"table list replaced by a join",
      [](clsOrbelin& b) {
        b.AddTable(u"Lines");
@@ -125,19 +135,24 @@ const SourceCountCase kSourceCounts[] = {
      },
      2},
     // A blank name is no table.
-    {"join with a blank second table", [](clsOrbelin& b) { b.SetupJoin(u"Orders", u"ID", u"  ", u"ID"); }, 1},
-    {"join with a blank first table", [](clsOrbelin& b) { b.SetupJoin(u"", u"ID", u"Orders", u"ID"); }, 1},
+    {"join with a blank second table",
+     [](clsOrbelin& b) { b.SetupJoin(u"Orders", u"ID", u"  ", u"ID"); }, 1},
+    {"join with a blank first table",
+     [](clsOrbelin& b) { b.SetupJoin(u"", u"ID", u"Orders", u"ID"); }, 1},
     {"join of two blank tables", [](clsOrbelin& b) { b.SetupJoin(u"", u"", u"", u""); }, 1},
     // A name holding the old separator is one name.
-    {"join with @* in a name", [](clsOrbelin& b) { b.SetupJoin(u"A@*B", u"ID", u"a@*b", u"ID"); }, 1},
-    {"join with @* in one name", [](clsOrbelin& b) { b.SetupJoin(u"A@*B", u"ID", u"A", u"ID"); }, 2},
+    {"join with @* in a name", [](clsOrbelin& b) { b.SetupJoin(u"A@*B", u"ID", u"a@*b", u"ID"); },
+     1},
+    {"join with @* in one name", [](clsOrbelin& b) { b.SetupJoin(u"A@*B", u"ID", u"A", u"ID"); },
+     2},
     {"written clause after a join",
      [](clsOrbelin& b) {
        b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID");
        b.ComplexFromClause(u"Products");
      },
      1},
-    {"cleared", [](clsOrbelin& b) {
+    {"cleared",
+     [](clsOrbelin& b) {
        b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID");
        b.ClearFromClause();
      },
@@ -284,12 +299,12 @@ TEST(SetupJoin, StoresTheFourNamesFormatted) {
     const char16_t *stored_table1, *stored_field1, *stored_table2, *stored_field2;
   };
   const Case cases[] = {
-      {true, u"Order Details", u"OrderID", u"Orders", u"ID",
-       u"[Order Details]", u"OrderID", u"Orders", u"ID"},
-      {false, u"Order Details", u"OrderID", u"Orders", u"ID",
-       u"Order Details", u"OrderID", u"Orders", u"ID"},
-      {true, u"  Orders ", u" o.Order Date", u"dbo.Lines", u"Line No",
-       u"Orders", u"[ o].[Order Date]", u"dbo.Lines", u"[Line No]"},
+      {true, u"Order Details", u"OrderID", u"Orders", u"ID", u"[Order Details]", u"OrderID",
+       u"Orders", u"ID"},
+      {false, u"Order Details", u"OrderID", u"Orders", u"ID", u"Order Details", u"OrderID",
+       u"Orders", u"ID"},
+      {true, u"  Orders ", u" o.Order Date", u"dbo.Lines", u"Line No", u"Orders",
+       u"[ o].[Order Date]", u"dbo.Lines", u"[Line No]"},
       {true, u"A@*B", u"x@*y", u"  ", u"", u"A@*B", u"x@*y", u"", u""},
   };
   for (const auto& c : cases) {
@@ -372,22 +387,25 @@ TEST(JoinType, SetupJoinTakesOnlyTheTypesOfItsDialect) {
   struct Case {
     std::int32_t dialect, before, argument, after;
   };
+  // clang-format off
   const Case cases[] = {
-      // dialect         before        argument     after
-      {SQL_TYPE_ANSI,   INNER_JOIN,  LEFT_JOIN,   LEFT_JOIN},
-      {SQL_TYPE_ACCESS, INNER_JOIN,  LEFT_JOIN,   LEFT_JOIN},
-      {SQL_TYPE_ANSI,   LEFT_JOIN,   INNER_JOIN,  INNER_JOIN},
-      {SQL_TYPE_ACCESS, INNER_JOIN,  RIGHT_JOIN,  RIGHT_JOIN},
-      {SQL_TYPE_ANSI,   INNER_JOIN,  FULL_JOIN,   FULL_JOIN},
-      {SQL_TYPE_ACCESS, LEFT_JOIN,   FULL_JOIN,   LEFT_JOIN},
-      {SQL_TYPE_ACCESS, FULL_JOIN,   RIGHT_JOIN,  RIGHT_JOIN},
-      {SQL_TYPE_ANSI,   RIGHT_JOIN,  0,           RIGHT_JOIN},
-      {SQL_TYPE_ACCESS, FULL_JOIN,   0,           FULL_JOIN},
-      {SQL_TYPE_ANSI,   LEFT_JOIN,   5,           LEFT_JOIN},
-      {SQL_TYPE_ACCESS, RIGHT_JOIN,  -1,          RIGHT_JOIN},
+      // dialect        before      argument    after
+      {SQL_TYPE_ANSI,   INNER_JOIN, LEFT_JOIN,  LEFT_JOIN},
+      {SQL_TYPE_ACCESS, INNER_JOIN, LEFT_JOIN,  LEFT_JOIN},
+      {SQL_TYPE_ANSI,   LEFT_JOIN,  INNER_JOIN, INNER_JOIN},
+      {SQL_TYPE_ACCESS, INNER_JOIN, RIGHT_JOIN, RIGHT_JOIN},
+      {SQL_TYPE_ANSI,   INNER_JOIN, FULL_JOIN,  FULL_JOIN},
+      {SQL_TYPE_ACCESS, LEFT_JOIN,  FULL_JOIN,  LEFT_JOIN},
+      {SQL_TYPE_ACCESS, FULL_JOIN,  RIGHT_JOIN, RIGHT_JOIN},
+      {SQL_TYPE_ANSI,   RIGHT_JOIN, 0,          RIGHT_JOIN},
+      {SQL_TYPE_ACCESS, FULL_JOIN,  0,          FULL_JOIN},
+      {SQL_TYPE_ANSI,   LEFT_JOIN,  5,          LEFT_JOIN},
+      {SQL_TYPE_ACCESS, RIGHT_JOIN, -1,         RIGHT_JOIN},
   };
+  // clang-format on
   for (const auto& c : cases) {
-    SCOPED_TRACE("dialect " + std::to_string(c.dialect) + ", argument " + std::to_string(c.argument));
+    SCOPED_TRACE("dialect " + std::to_string(c.dialect) + ", argument " +
+                 std::to_string(c.argument));
     clsOrbelin b;
     b.SQLType(c.dialect);
     b.JoinType(c.before);
@@ -452,8 +470,8 @@ TEST(FromSources, AtMostOneIsSetAfterAnySequenceOfCalls) {
       {"SetupJoin",
        [](clsOrbelin& b) { b.SetupJoin(u"Orders", u"ID", u"Lines", u"OrderID", 3, LEFT_JOIN); },
        Source::kJoin},
-      {"ComplexFromClause Orders o",
-       [](clsOrbelin& b) { b.ComplexFromClause(u"FROM Orders o"); }, Source::kClause},
+      {"ComplexFromClause Orders o", [](clsOrbelin& b) { b.ComplexFromClause(u"FROM Orders o"); },
+       Source::kClause},
       {"ComplexFromClause FROM", [](clsOrbelin& b) { b.ComplexFromClause(u" from "); },
        Source::kNone},
       {"ClearFromClause", [](clsOrbelin& b) { b.ClearFromClause(); }, Source::kNone},
