@@ -113,15 +113,13 @@ void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& Orde
   const bool descending = ToBoolean(OrderDesc);
   std::u16string column = internal::ColumnText(FieldName, TableName, s.auto_bracket);
   CheckCapacity(s.order_items.size());
-  s.order_desc_flags.push_back(descending);
-  s.order_items.push_back(column);
+  AppendPaired(s.order_items, column, s.order_desc_flags, descending);
 }
 
 void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, std::int32_t Logic) {
   BuilderState& s = *state_;
   CheckCapacity(s.where_items.size());
-  s.where_logic.push_back(Logic);
-  s.where_items.push_back(Clause);
+  AppendPaired(s.where_items, Clause, s.where_logic, Logic);
 }
 
 }  // namespace orbelin

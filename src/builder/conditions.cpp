@@ -88,14 +88,7 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
   condition += u' ';
   AppendConditionValue(condition, v, op, s);
 
-  // The two lists grow together or not at all.
-  s.where_items.push_back(condition);
-  try {
-    s.where_logic.push_back(Logic);
-  } catch (...) {
-    s.where_items.pop_back();
-    throw;
-  }
+  internal::AppendPaired(s.where_items, condition, s.where_logic, Logic);
 }
 
 }  // namespace orbelin

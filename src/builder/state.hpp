@@ -47,6 +47,19 @@ struct BuilderState {
   bool operator==(const BuilderState&) const = default;
 };
 
+// Appends an item and the entry that belongs to it, both or neither: the
+// paired lists must keep the same length even when memory runs out.
+template <typename Entries, typename Entry>
+void AppendPaired(TextList& items, std::u16string_view item, Entries& entries, Entry entry) {
+  entries.push_back(entry);
+  try {
+    items.push_back(item);
+  } catch (...) {
+    entries.pop_back();
+    throw;
+  }
+}
+
 struct StateAccess {
   static BuilderState& Of(clsOrbelin& b) noexcept { return *b.state_; }
   static const BuilderState& Of(const clsOrbelin& b) noexcept { return *b.state_; }
