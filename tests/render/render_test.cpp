@@ -209,6 +209,66 @@ TEST(BuildSQL, WorkedExamples) {
   }
 }
 
+// The same statements, recorded through the public operations.
+TEST(BuildSQL, WorkedExamplesThroughThePublicOperations) {
+  struct Case {
+    const char* label;
+    std::function<void(clsOrbelin&)> record;
+    const char16_t* sql;
+  } const cases[] = {
+      {"one table", [](clsOrbelin& b) { b.AddTable(u"Customers"); }, u"SELECT * FROM Customers"},
+      {"two tables, two columns",
+       [](clsOrbelin& b) {
+         b.AddTable(u"Customers");
+         b.AddTable(u"Orders");
+         b.AddField(u"Name", u"Customers");
+         b.AddField(u"Total", u"Orders");
+       },
+       u"SELECT Customers.Name, Orders.Total FROM Customers, Orders"},
+      {"conditions and sort columns",
+       [](clsOrbelin& b) {
+         b.AddTable(u"Customers");
+         b.AddFields({Value(u"Name"), Value(u"City")});
+         b.AddSimpleWhereClause(u"City", Value(u"Paris"));
+         b.AddSimpleWhereClause(u"City", Value(u"Rome"), {}, CLAUSE_EQUALS, LOGIC_OR);
+         b.AddComplexWhereClause(u"Age > 30", LOGIC_AND);
+         b.AddOrderClause(u"Name", Value(true));
+         b.AddOrderClause(u"City");
+       },
+       u"SELECT Name, City FROM Customers WHERE (City = 'Paris') OR (City = 'Rome') AND "
+       u"(Age > 30) ORDER BY Name DESC, City"},
+      {"written FROM clause",
+       [](clsOrbelin& b) {
+         b.ComplexFromClause(u"FROM Customers c INNER JOIN Orders o ON c.ID = o.CustomerID");
+         b.AddField(u"c.Name");
+       },
+       u"SELECT c.Name FROM Customers c INNER JOIN Orders o ON c.ID = o.CustomerID"},
+      {"delete",
+       [](clsOrbelin& b) {
+         b.StatementType(TYPE_DELETE);
+         b.AddTable(u"Customers");
+         b.AddTable(u"Orders");
+         b.AddSimpleWhereClause(u"City", Value(u"Paris"));
+         b.AddSimpleWhereClause(u"Age", Value(30), {}, CLAUSE_GREATERTHAN, LOGIC_OR);
+       },
+       u"DELETE FROM Customers WHERE (City = 'Paris') OR (Age > 30)"},
+      {"a recorded fragment keeps the settings of its moment",
+       [](clsOrbelin& b) {
+         b.AddField(u"Order Date");
+         b.AutoBracket(false);
+         b.AddField(u"Ship Date");
+         b.AddTable(u"Orders");
+       },
+       u"SELECT [Order Date], Ship Date FROM Orders"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    clsOrbelin b;
+    c.record(b);
+    EXPECT_EQ(Show(b.SQL()), Show(c.sql));
+  }
+}
+
 TEST(BuildSQL, EndToEndThroughThePublicOperations) {
   clsOrbelin b;
   b.AddField(u"First Name");
