@@ -43,13 +43,7 @@ void clsOrbelin::Reset() {
 void clsOrbelin::ClearFromClause() {
   BuilderState& s = *state_;
   s.complex_from_clause.clear();
-  s.has_join = false;
-  s.join_table1.clear();
-  s.join_field1.clear();
-  s.join_table2.clear();
-  s.join_field2.clear();
-  s.join_type = INNER_JOIN;
-  s.join_op = CLAUSE_EQUALS;
+  internal::ClearJoin(s);
   s.tables.clear();
 }
 
@@ -98,13 +92,7 @@ void clsOrbelin::AddTable(std::u16string_view TableName) {
   }
   // The table list is now the FROM source, even when the name was listed.
   s.complex_from_clause.clear();
-  s.has_join = false;
-  s.join_table1.clear();
-  s.join_field1.clear();
-  s.join_table2.clear();
-  s.join_field2.clear();
-  s.join_op = CLAUSE_EQUALS;
-  s.join_type = INNER_JOIN;
+  internal::ClearJoin(s);
 }
 
 void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& OrderDesc,

@@ -147,13 +147,7 @@ void clsOrbelin::ComplexFromClause(std::u16string_view clause) {
   internal::BuilderState& s = *state_;
   s.complex_from_clause.assign(text);
   s.tables.clear();
-  s.has_join = false;
-  s.join_table1.clear();
-  s.join_field1.clear();
-  s.join_table2.clear();
-  s.join_field2.clear();
-  s.join_op = CLAUSE_EQUALS;
-  s.join_type = INNER_JOIN;
+  internal::ClearJoin(s);
 }
 
 std::int32_t clsOrbelin::TableCount() const {

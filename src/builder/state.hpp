@@ -47,6 +47,17 @@ struct BuilderState {
   bool operator==(const BuilderState&) const = default;
 };
 
+// Forgets the join: names, operator and type back to their initial values.
+inline void ClearJoin(BuilderState& s) noexcept {
+  s.has_join = false;
+  s.join_table1.clear();
+  s.join_field1.clear();
+  s.join_table2.clear();
+  s.join_field2.clear();
+  s.join_op = CLAUSE_EQUALS;
+  s.join_type = INNER_JOIN;
+}
+
 // Appends an item and the entry that belongs to it, both or neither: the
 // paired lists must keep the same length even when memory runs out.
 template <typename Entries, typename Entry>
