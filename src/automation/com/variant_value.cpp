@@ -1,0 +1,510 @@
+#include "automation/com/variant_value.hpp"
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "orbelin/error.hpp"
+
+namespace orbelin::com {
+namespace {
+
+constexpr std::int32_t kErrUnsupportedType = 458;
+
+// Collections are read to this depth of nesting. The builder looks at the
+// items of a list argument and, for an item that is itself a list, at that
+// list's items by kind; it never goes further. Deeper collections are kept as
+// references without their items, which also stops a collection that holds
+// itself from being read for ever.
+constexpr int kCollectionDepth = 3;
+
+[[noreturn]] void Fail(std::int32_t number) { throw Error::FromNumber(number); }
+[[noreturn]] void FailUnsupportedType() {
+  throw Error(kErrUnsupportedType, u"Variable uses an Automation type not supported");
+}
+
+Value Convert(const VARIANT& v, int depth);
+
+Value DecimalValue(const DECIMAL& d) {
+  if (d.scale > 28) Fail(kErrTypeMismatch);
+  Decimal r;
+  r.hi = d.Hi32;
+  r.lo = d.Lo64;
+  r.scale = d.scale;
+  r.negative = (d.sign & DECIMAL_NEG) != 0;
+  return Value::FromDecimal(r);
+}
+
+Value WholeDecimal(std::uint64_t magnitude, bool negative) {
+  Decimal r;
+  r.lo = magnitude;
+  r.negative = negative && magnitude != 0;
+  return Value::FromDecimal(r);
+}
+
+Value SignedDecimal(std::int64_t n) {
+  const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : n;
+  return WholeDecimal(magnitude, n < 0);
+}
+
+// The Value kind that holds the elements of a SAFEARRAY of vt.
+ValueKind ElementKind(VARTYPE vt) {
+  switch (vt) {
+    case VT_I2: case VT_I1: return kInt16;
+    case VT_I4: case VT_UI2: return kInt32;
+    case VT_R4: return kSingle;
+    case VT_R8: return kDouble;
+    case VT_CY: return kCurrency;
+    case VT_DATE: return kDate;
+    case VT_BSTR: return kText;
+    case VT_DISPATCH: return kObject;
+    case VT_ERROR: return kErrorCode;
+    case VT_BOOL: return kBoolean;
+    case VT_VARIANT: return kVariant;
+    case VT_UNKNOWN: return kDataObject;
+    case VT_DECIMAL: case VT_UI4: case VT_UINT: case VT_I8: case VT_UI8: return kDecimal;
+    case VT_UI1: return kByte;
+    case VT_INT: return kIntPtr;
+    case VT_RECORD: return kRecord;
+    default: FailUnsupportedType();
+  }
+}
+
+// The variant type in which an array of Values of kind k travels.
+VARTYPE ElementType(ValueKind k) {
+  switch (k) {
+    case kInt16: return VT_I2;
+    case kInt32: return VT_I4;
+    case kSingle: return VT_R4;
+    case kDouble: return VT_R8;
+    case kCurrency: return VT_CY;
+    case kDate: return VT_DATE;
+    case kText: return VT_BSTR;
+    case kObject: return VT_DISPATCH;
+    case kErrorCode: return VT_ERROR;
+    case kBoolean: return VT_BOOL;
+    case kVariant: return VT_VARIANT;
+    case kDataObject: return VT_UNKNOWN;
+    case kDecimal: return VT_DECIMAL;
+    case kByte: return VT_UI1;
+    case kIntPtr: return VT_INT;
+    case kRecord: return VT_RECORD;
+    default: Fail(kErrTypeMismatch);
+  }
+}
+
+// Reads every item of a client's collection through its _NewEnum.
+void ReadItems(IDispatch* dispatch, ClientCollection& collection, int depth) {
+  DISPPARAMS none = {};
+  Variant result;
+  EXCEPINFO info = {};
+  HRESULT hr = dispatch->Invoke(DISPID_NEWENUM, IID_NULL, LOCALE_USER_DEFAULT,
+                                DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, result.get(),
+                                &info, nullptr);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrHelpFile);
+  if (FAILED(hr)) Fail(kErrNotSupported);
+  ComPtr<IEnumVARIANT> items;
+  if (result->vt == VT_UNKNOWN && result->punkVal) {
+    items = ComPtr<IUnknown>(result->punkVal).As<IEnumVARIANT>(IID_IEnumVARIANT);
+  } else if (result->vt == VT_DISPATCH && result->pdispVal) {
+    items = ComPtr<IDispatch>(result->pdispVal).As<IEnumVARIANT>(IID_IEnumVARIANT);
+  }
+  if (!items) Fail(kErrNotSupported);
+  for (;;) {
+    Variant item;
+    ULONG fetched = 0;
+    if (items->Next(1, item.get(), &fetched) != S_OK || fetched != 1) break;
+    collection.Add(Convert(*item.get(), depth));
+  }
+}
+
+Value ObjectValue(IDispatch* dispatch, int depth) {
+  if (!dispatch) return Value::Nothing();
+  ComPtr<IDispatch> held(dispatch);
+  if (held.As<IUnknown>(kCollectionIid)) {
+    auto collection = std::make_shared<ClientCollection>(held);
+    if (depth < kCollectionDepth) ReadItems(dispatch, *collection, depth + 1);
+    return Value::ObjectRef(std::move(collection));
+  }
+  return Value::ObjectRef(std::make_shared<ClientObject>(ComPtr<IUnknown>(dispatch)));
+}
+
+Value RecordValue(IRecordInfo* info, void* data) {
+  if (!info) Fail(kErrTypeMismatch);
+  return Value::Record(std::make_shared<ClientRecord>(info, data));
+}
+
+class ArrayLock {
+ public:
+  explicit ArrayLock(SAFEARRAY* array) : array_(array) {
+    if (FAILED(SafeArrayLock(array_))) Fail(kErrTypeMismatch);
+  }
+  ~ArrayLock() { SafeArrayUnlock(array_); }
+  ArrayLock(const ArrayLock&) = delete;
+  ArrayLock& operator=(const ArrayLock&) = delete;
+
+ private:
+  SAFEARRAY* array_;
+};
+
+// Steps idx to the next position in row-major order (the last dimension
+// fastest); false after the last one.
+bool NextIndex(std::vector<LONG>& idx, const std::vector<ArrayBound>& bounds) {
+  for (std::size_t k = idx.size(); k-- > 0;) {
+    if (idx[k] < bounds[k].upper) {
+      ++idx[k];
+      return true;
+    }
+    idx[k] = bounds[k].lower;
+  }
+  return false;
+}
+
+Value Read(VARTYPE vt, const void* p, int depth);
+
+Value ArrayValue(SAFEARRAY* array, VARTYPE element_vt, int depth) {
+  ArrayData data;
+  data.element_kind = ElementKind(element_vt);
+  const UINT dims = array ? SafeArrayGetDim(array) : 0;
+  for (UINT d = 1; d <= dims; ++d) {
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(array, d, &lower);
+    SafeArrayGetUBound(array, d, &upper);
+    data.bounds.push_back({lower, upper});
+  }
+  std::int64_t count = dims ? 1 : 0;
+  for (const ArrayBound& b : data.bounds) count *= b.length();
+  if (count > 0) {
+    ComPtr<IRecordInfo> record_info;
+    if (element_vt == VT_RECORD && FAILED(SafeArrayGetRecordInfo(array, record_info.Put()))) {
+      Fail(kErrTypeMismatch);
+    }
+    ArrayLock lock(array);
+    data.elements.reserve(static_cast<std::size_t>(count));
+    std::vector<LONG> idx(dims);
+    for (UINT k = 0; k < dims; ++k) idx[k] = data.bounds[k].lower;
+    do {
+      void* element = nullptr;
+      if (FAILED(SafeArrayPtrOfIndex(array, idx.data(), &element))) Fail(kErrSubscriptOutOfRange);
+      data.elements.push_back(element_vt == VT_RECORD ? RecordValue(record_info.get(), element)
+                                                      : Read(element_vt, element, depth));
+    } while (NextIndex(idx, data.bounds));
+  }
+  return Value::FromArray(std::move(data));
+}
+
+// The Value of a payload of type vt at p: a variant's own payload, what a
+// VT_BYREF variant points at, or an array element.
+Value Read(VARTYPE vt, const void* p, int depth) {
+  if (vt & VT_ARRAY) {
+    return ArrayValue(*static_cast<SAFEARRAY* const*>(p), vt & VT_TYPEMASK, depth);
+  }
+  switch (vt) {
+    case VT_EMPTY: return Value();
+    case VT_NULL: return Value::Null();
+    case VT_I2: return Value(static_cast<std::int16_t>(*static_cast<const SHORT*>(p)));
+    case VT_I4: return Value(static_cast<std::int32_t>(*static_cast<const LONG*>(p)));
+    case VT_R4: return Value::Single(*static_cast<const FLOAT*>(p));
+    case VT_R8: return Value(*static_cast<const DOUBLE*>(p));
+    case VT_CY: return Value::CurrencyUnits(static_cast<const CY*>(p)->int64);
+    case VT_DATE: return Value::Date(*static_cast<const DATE*>(p));
+    case VT_BSTR: return Value(std::u16string(TextOf(*static_cast<const BSTR*>(p))));
+    case VT_DISPATCH: return ObjectValue(*static_cast<IDispatch* const*>(p), depth);
+    case VT_ERROR: return Value::ErrorCode(*static_cast<const SCODE*>(p));
+    case VT_BOOL: return Value(*static_cast<const VARIANT_BOOL*>(p) != VARIANT_FALSE);
+    case VT_VARIANT: return Convert(*static_cast<const VARIANT*>(p), depth);
+    case VT_UNKNOWN: {
+      IUnknown* unknown = *static_cast<IUnknown* const*>(p);
+      return Value::DataObject(
+          unknown ? std::make_shared<ClientObject>(ComPtr<IUnknown>(unknown)) : nullptr);
+    }
+    case VT_DECIMAL: return DecimalValue(*static_cast<const DECIMAL*>(p));
+    case VT_I1: return Value(static_cast<std::int16_t>(*static_cast<const signed char*>(p)));
+    case VT_UI1: return Value::Byte(*static_cast<const BYTE*>(p));
+    case VT_UI2: return Value(static_cast<std::int32_t>(*static_cast<const USHORT*>(p)));
+    case VT_UI4: return WholeDecimal(*static_cast<const ULONG*>(p), false);
+    case VT_UINT: return WholeDecimal(*static_cast<const UINT*>(p), false);
+    case VT_I8: return SignedDecimal(*static_cast<const LONGLONG*>(p));
+    case VT_UI8: return WholeDecimal(*static_cast<const ULONGLONG*>(p), false);
+    case VT_INT: return Value::IntPtr(*static_cast<const INT*>(p));
+    default: FailUnsupportedType();
+  }
+}
+
+Value Convert(const VARIANT& v, int depth) {
+  const VARTYPE vt = v.vt;
+  if (vt == VT_DECIMAL) return DecimalValue(v.decVal);  // the decimal overlaps vt
+  if ((vt & VT_TYPEMASK) == VT_RECORD && !(vt & VT_ARRAY)) {
+    return RecordValue(v.pRecInfo, v.pvRecord);
+  }
+  if (vt & VT_BYREF) {
+    if (!v.byref) Fail(kErrTypeMismatch);
+    return Read(vt & ~VT_BYREF, v.byref, depth);
+  }
+  return Read(vt, &v.bVal, depth);
+}
+
+IDispatch* DispatchOf(const std::shared_ptr<Object>& object) {
+  if (!object) return nullptr;
+  if (auto* c = dynamic_cast<const ClientCollection*>(object.get())) {
+    c->dispatch()->AddRef();
+    return c->dispatch();
+  }
+  if (auto* o = dynamic_cast<const ClientObject*>(object.get())) {
+    IDispatch* d = nullptr;
+    if (SUCCEEDED(o->unknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d)))) {
+      return d;
+    }
+  }
+  Fail(kErrTypeMismatch);
+}
+
+IUnknown* UnknownOf(const std::shared_ptr<Object>& object) {
+  if (!object) return nullptr;
+  if (auto* c = dynamic_cast<const ClientCollection*>(object.get())) {
+    c->dispatch()->AddRef();
+    return c->dispatch();
+  }
+  if (auto* o = dynamic_cast<const ClientObject*>(object.get())) {
+    o->unknown()->AddRef();
+    return o->unknown();
+  }
+  Fail(kErrTypeMismatch);
+}
+
+const ClientRecord& RecordOf(const Value& v) {
+  auto* r = dynamic_cast<const ClientRecord*>(v.object().get());
+  if (!r) Fail(kErrTypeMismatch);
+  return *r;
+}
+
+std::size_t PayloadSize(VARTYPE vt) {
+  switch (vt) {
+    case VT_I2: case VT_BOOL: return 2;
+    case VT_I4: case VT_R4: case VT_ERROR: case VT_INT: return 4;
+    case VT_R8: case VT_CY: case VT_DATE: return 8;
+    case VT_BSTR: case VT_DISPATCH: case VT_UNKNOWN: return sizeof(void*);
+    case VT_UI1: return 1;
+    default: return 0;
+  }
+}
+
+void ToSafeArray(const ArrayData& data, VARIANT* out) {
+  const VARTYPE element_vt = ElementType(data.element_kind);
+  const auto dims = static_cast<UINT>(data.bounds.size());
+  if (dims == 0) {
+    out->vt = VT_ARRAY | element_vt;
+    out->parray = nullptr;
+    return;
+  }
+  std::vector<SAFEARRAYBOUND> bounds(dims);
+  for (UINT k = 0; k < dims; ++k) {
+    bounds[k].cElements = static_cast<ULONG>(data.bounds[k].length());
+    bounds[k].lLbound = data.bounds[k].lower;
+  }
+  IRecordInfo* record_info = nullptr;
+  if (element_vt == VT_RECORD) {
+    if (data.elements.empty()) Fail(kErrTypeMismatch);
+    record_info = RecordOf(data.elements.front()).info();
+  }
+  SAFEARRAY* array = SafeArrayCreateEx(element_vt, dims, bounds.data(), record_info);
+  if (!array) Fail(kErrTypeMismatch);
+  try {
+    if (!data.elements.empty()) {
+      ArrayLock lock(array);
+      std::vector<LONG> idx(dims);
+      for (UINT k = 0; k < dims; ++k) idx[k] = data.bounds[k].lower;
+      std::size_t i = 0;
+      do {
+        void* element = nullptr;
+        if (FAILED(SafeArrayPtrOfIndex(array, idx.data(), &element))) Fail(kErrSubscriptOutOfRange);
+        const Value& e = data.elements[i++];
+        if (element_vt == VT_RECORD) {
+          const ClientRecord& r = RecordOf(e);
+          if (r.data() && FAILED(record_info->RecordCopy(r.data(), element))) Fail(kErrTypeMismatch);
+          continue;
+        }
+        Variant item;
+        FromValue(e, item.get());
+        if (element_vt == VT_VARIANT) {
+          item.Detach(static_cast<VARIANT*>(element));
+        } else if (element_vt == VT_DECIMAL) {
+          *static_cast<DECIMAL*>(element) = item->decVal;
+          static_cast<DECIMAL*>(element)->wReserved = 0;
+        } else {
+          if (item->vt != element_vt) Fail(kErrOverflow);  // a machine-size integer too big for VT_INT
+          std::memcpy(element, &item->bVal, PayloadSize(element_vt));
+          VariantInit(item.get());  // the element owns what the payload points to
+        }
+      } while (NextIndex(idx, data.bounds));
+    }
+  } catch (...) {
+    SafeArrayDestroy(array);
+    throw;
+  }
+  out->vt = VT_ARRAY | element_vt;
+  out->parray = array;
+}
+
+std::int32_t InRange(std::int32_t n, std::int32_t low, std::int32_t high) {
+  if (n < low || n > high) Fail(kErrOverflow);
+  return n;
+}
+
+// Stores v into a typed reference of the caller (VT_BYREF | vt).
+void StoreTyped(VARIANT* target, const Value& v) {
+  switch (target->vt & ~VT_BYREF) {
+    case VT_I4: *target->plVal = ToInt32(v); break;
+    case VT_INT: *target->pintVal = ToInt32(v); break;
+    case VT_I2: *target->piVal = static_cast<SHORT>(InRange(ToInt32(v), -32768, 32767)); break;
+    case VT_UI1: *target->pbVal = static_cast<BYTE>(InRange(ToInt32(v), 0, 255)); break;
+    case VT_BOOL: *target->pboolVal = ToBoolean(v) ? VARIANT_TRUE : VARIANT_FALSE; break;
+    case VT_BSTR: {
+      Bstr text(ToText(v));
+      SysFreeString(*target->pbstrVal);
+      *target->pbstrVal = text.Detach();
+      break;
+    }
+    default: Fail(kErrTypeMismatch);
+  }
+}
+
+}  // namespace
+
+ClientRecord::ClientRecord(IRecordInfo* info, void* data) : info_(info) {
+  if (data && FAILED(info->RecordCreateCopy(data, &data_))) Fail(kErrTypeMismatch);
+}
+
+ClientRecord::~ClientRecord() {
+  if (data_) info_->RecordDestroy(data_);
+}
+
+Value ToValue(const VARIANT& v) { return Convert(v, 0); }
+
+void FromValue(const Value& v, VARIANT* out) {
+  VariantInit(out);
+  if (v.is_array()) return ToSafeArray(v.array(), out);
+  switch (v.kind()) {
+    case kEmpty: break;
+    case kNull: out->vt = VT_NULL; break;
+    case kInt16: out->vt = VT_I2; out->iVal = static_cast<SHORT>(v.integer()); break;
+    case kInt32: out->vt = VT_I4; out->lVal = static_cast<LONG>(v.integer()); break;
+    case kSingle: out->vt = VT_R4; out->fltVal = static_cast<FLOAT>(v.real()); break;
+    case kDouble: out->vt = VT_R8; out->dblVal = v.real(); break;
+    case kCurrency: out->vt = VT_CY; out->cyVal.int64 = v.currency_units(); break;
+    case kDate: out->vt = VT_DATE; out->date = v.real(); break;
+    case kText:
+      out->bstrVal = Bstr(v.text()).Detach();
+      out->vt = VT_BSTR;
+      break;
+    case kObject:
+      out->pdispVal = DispatchOf(v.object());
+      out->vt = VT_DISPATCH;
+      break;
+    case kErrorCode: out->vt = VT_ERROR; out->scode = v.error_code(); break;
+    case kBoolean: out->vt = VT_BOOL; out->boolVal = v.boolean() ? VARIANT_TRUE : VARIANT_FALSE; break;
+    case kDataObject:
+      out->punkVal = UnknownOf(v.object());
+      out->vt = VT_UNKNOWN;
+      break;
+    case kDecimal: {
+      const Decimal& d = v.decimal();
+      out->decVal.Hi32 = d.hi;
+      out->decVal.Lo64 = d.lo;
+      out->decVal.scale = d.scale;
+      out->decVal.sign = d.negative ? DECIMAL_NEG : 0;
+      out->vt = VT_DECIMAL;
+      break;
+    }
+    case kByte: out->vt = VT_UI1; out->bVal = static_cast<BYTE>(v.integer()); break;
+    case kIntPtr: {
+      const std::int64_t n = v.integer();
+      if (n >= std::numeric_limits<INT>::min() && n <= std::numeric_limits<INT>::max()) {
+        out->vt = VT_INT;
+        out->intVal = static_cast<INT>(n);
+      } else {
+        out->vt = VT_I8;
+        out->llVal = n;
+      }
+      break;
+    }
+    case kRecord: {
+      const ClientRecord& r = RecordOf(v);
+      void* copy = nullptr;
+      if (r.data() && FAILED(r.info()->RecordCreateCopy(r.data(), &copy))) Fail(kErrTypeMismatch);
+      r.info()->AddRef();
+      out->pRecInfo = r.info();
+      out->pvRecord = copy;
+      out->vt = VT_RECORD;
+      break;
+    }
+    default: Fail(kErrTypeMismatch);
+  }
+}
+
+CallArguments::CallArguments(const DISPPARAMS& params) {
+  const UINT named = params.cNamedArgs;
+  if (named > params.cArgs) {
+    status_ = E_INVALIDARG;
+    return;
+  }
+  auto argument = [this](VARIANT& v) -> Value {
+    if (!(v.vt & VT_BYREF)) return ToValue(v);
+    // The innermost of a chain of variant references is the caller's
+    // variable; a script passes an array element or a variable that way.
+    VARIANT* target = &v;
+    while (target->vt == (VT_BYREF | VT_VARIANT)) {
+      if (!target->pvarVal) Fail(kErrTypeMismatch);
+      target = target->pvarVal;
+    }
+    Value& copy = copies_.emplace_back(ToValue(*target));
+    targets_.push_back({target, &copy, copy});
+    return Value::Ref(copy);
+  };
+
+  const UINT positional = params.cArgs - named;
+  values_.reserve(params.cArgs);
+  for (UINT i = 0; i < positional; ++i) values_.push_back(argument(params.rgvarg[params.cArgs - 1 - i]));
+
+  std::vector<bool> given(positional, true);
+  bool has_put = false;
+  Value put;
+  for (UINT j = 0; j < named; ++j) {
+    const DISPID id = params.rgdispidNamedArgs[j];
+    if (id == DISPID_PROPERTYPUT) {
+      has_put = true;
+      put = argument(params.rgvarg[j]);
+      continue;
+    }
+    if (id < 0 || (static_cast<std::size_t>(id) < given.size() && given[id])) {
+      status_ = DISP_E_PARAMNOTFOUND;
+      return;
+    }
+    if (static_cast<std::size_t>(id) >= values_.size()) {
+      values_.resize(id + 1, Value::Missing());
+      given.resize(id + 1, false);
+    }
+    values_[id] = argument(params.rgvarg[j]);
+    given[id] = true;
+  }
+  if (has_put) values_.push_back(put);
+}
+
+void CallArguments::WriteBack() {
+  for (Target& t : targets_) {
+    if (*t.current == t.original) continue;
+    if (t.variant->vt & VT_BYREF) {
+      StoreTyped(t.variant, *t.current);
+    } else {
+      Variant fresh;
+      FromValue(*t.current, fresh.get());
+      VariantClear(t.variant);
+      fresh.Detach(t.variant);
+    }
+    t.original = *t.current;
+  }
+}
+
+}  // namespace orbelin::com

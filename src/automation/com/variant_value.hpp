@@ -1,0 +1,110 @@
+// Automation VARIANTs and the core's Values, both ways.
+//
+// Every variant kind has a Value: VT_BYREF is looked through, a SAFEARRAY
+// keeps its element kind, bounds and dimensions, an object reference keeps
+// the client's object alive for as long as the Value (or a copy the builder
+// stores) lives, and an object answering the collection interface becomes a
+// Collection of its items in enumeration order. Kinds the core has no number
+// for are widened to one that holds the value exactly: VT_I1 to a 16-bit
+// integer, VT_UI2 to a 32-bit integer, VT_UI4, VT_UINT, VT_I8 and VT_UI8 to a
+// decimal.
+//
+// Failures throw orbelin::Error: 458 for a variant type that automation does
+// not allow, 13 for a Value that has no variant (an object made by the core
+// itself), 6 for a number that does not fit the variant it is written into.
+#ifndef ORBELIN_AUTOMATION_COM_VARIANT_VALUE_HPP_
+#define ORBELIN_AUTOMATION_COM_VARIANT_VALUE_HPP_
+
+#include <oaidl.h>
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "automation/com/com_base.hpp"
+#include "orbelin/value.hpp"
+
+namespace orbelin::com {
+
+// The collection interface of the automation runtime's ordered collection.
+inline constexpr GUID kCollectionIid = {
+    0xA4C46780, 0x499F, 0x101B, {0xBB, 0x78, 0x00, 0xAA, 0x00, 0x38, 0x3C, 0xBB}};
+
+// An object reference a client passed in (VT_DISPATCH or VT_UNKNOWN).
+class ClientObject : public Object {
+ public:
+  explicit ClientObject(ComPtr<IUnknown> unknown) noexcept : unknown_(std::move(unknown)) {}
+  IUnknown* unknown() const noexcept { return unknown_.get(); }
+
+ private:
+  ComPtr<IUnknown> unknown_;
+};
+
+// A client's collection: its items, read once through _NewEnum, and the
+// reference that keeps the client's object alive.
+class ClientCollection : public Collection {
+ public:
+  explicit ClientCollection(ComPtr<IDispatch> dispatch) noexcept : dispatch_(std::move(dispatch)) {}
+  IDispatch* dispatch() const noexcept { return dispatch_.get(); }
+
+ private:
+  ComPtr<IDispatch> dispatch_;
+};
+
+// A user-defined record (VT_RECORD): a copy of the client's data and the
+// record information that describes it.
+class ClientRecord : public Object {
+ public:
+  // Copies data; throws Error 13 when the copy fails.
+  ClientRecord(IRecordInfo* info, void* data);
+  ~ClientRecord() override;
+  ClientRecord(const ClientRecord&) = delete;
+  ClientRecord& operator=(const ClientRecord&) = delete;
+
+  IRecordInfo* info() const noexcept { return info_.get(); }
+  void* data() const noexcept { return data_; }
+
+ private:
+  ComPtr<IRecordInfo> info_;
+  void* data_ = nullptr;
+};
+
+// The Value of a variant, owning everything it holds.
+Value ToValue(const VARIANT& v);
+
+// Writes v into *out, which must be empty (VT_EMPTY) or uninitialised.
+void FromValue(const Value& v, VARIANT* out);
+
+// The arguments of one IDispatch::Invoke call, in natural order (first
+// parameter first). A by-reference argument becomes a Value::Ref to a copy of
+// the caller's variable; WriteBack stores the copies a call changed into the
+// caller's variables.
+class CallArguments {
+ public:
+  // Positional arguments, then the named ones at the positions their ids give
+  // (gaps are Value::Missing()); DISPID_PROPERTYPUT goes last. Throws Error
+  // for an argument that has no Value; returns an HRESULT failure through
+  // status() for named arguments that do not fit.
+  explicit CallArguments(const DISPPARAMS& params);
+
+  HRESULT status() const noexcept { return status_; }
+  std::span<Value> values() noexcept { return values_; }
+  void WriteBack();
+
+ private:
+  struct Target {
+    VARIANT* variant;  // the caller's innermost variant or typed reference
+    Value* current;    // the copy the call sees
+    Value original;
+  };
+
+  HRESULT status_ = S_OK;
+  std::deque<Value> copies_;  // stable addresses for the references
+  std::vector<Target> targets_;
+  std::vector<Value> values_;
+};
+
+}  // namespace orbelin::com
+
+#endif  // ORBELIN_AUTOMATION_COM_VARIANT_VALUE_HPP_
