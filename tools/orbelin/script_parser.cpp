@@ -593,7 +593,7 @@ class Parser {
     } catch (const Error& e) {
       // The value model refuses what it cannot hold (a bound past the 32-bit
       // range): that is a literal out of range.
-      Fail(name + ": " + e.what());
+      Fail(name + ": cannot make this value (" + e.what() + ")");
     }
     Fail("unknown function '" + name + "'");
   }
