@@ -449,6 +449,13 @@ class Parser {
   // Name "(" [value {, value}] ")", the "(" not yet read.
   std::vector<Value> ParseFunctionArguments() {
     Expect(Token::Kind::kOpen, "'('");
+    // Values nest by recursion; a bound keeps a pathological line from
+    // exhausting the stack.
+    if (++depth_ > kMaxDepth) Fail("values nested more than 100 deep");
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{depth_};
     std::vector<Value> values;
     if (Peek().kind == Token::Kind::kClose) {
       Next();
@@ -598,8 +605,11 @@ class Parser {
     Fail("unknown function '" + name + "'");
   }
 
+  static constexpr int kMaxDepth = 100;
+
   std::vector<Token> tokens_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace
