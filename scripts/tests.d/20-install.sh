@@ -1,0 +1,35 @@
+# Installs the package into a temporary prefix, builds a consumer project
+# against it with find_package(Orbelin CONFIG), and runs the installed host on
+# the quick-start example and the golden scripts. Reuses the Release tree of
+# the unit stage (ORBELIN_BUILD_DIR overrides it).
+source "$(dirname "$0")/../lib.sh"
+build_dir="${ORBELIN_BUILD_DIR:-$ORBELIN_ROOT/build}"
+[ -f "$build_dir/CMakeCache.txt" ] || build_tree "$build_dir" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build_dir" -j "$JOBS" >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+echo "-- consumer project against $prefix"
+cmake -S "$ORBELIN_ROOT/tests/install/consumer" -B "$work/consumer" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/consumer" >/dev/null
+"$work/consumer/consumer"
+
+echo "-- installed host"
+host="$prefix/bin/orbelin"
+expected="SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC"
+actual="$("$host" "$ORBELIN_ROOT/examples/quickstart.orb")"
+if [ "$actual" != "$expected" ]; then
+  echo "quickstart.orb printed -->|$actual|<--, expected -->|$expected|<--"
+  exit 1
+fi
+echo "ok quickstart: $actual"
+if ! report="$(python3 "$ORBELIN_ROOT/tests/cli/run_golden.py" "$host" \
+    "$ORBELIN_ROOT"/tests/cli/*.orb "$ORBELIN_ROOT"/examples/*.orb)"; then
+  echo "$report"
+  exit 1
+fi
+echo "ok golden scripts through the installed host"
