@@ -107,7 +107,12 @@ def check_command_line(host, version):
     code, out, err = run(host, ["--no-such-option"])
     expect("unknown option", code == 2 and out == "" and err, f"{code} {out!r}")
     code, out, err = run(host, ["/nonexistent/x.orb"])
-    expect("unreadable file", code == 2 and out == "" and "cannot read" in err, f"{code} {err!r}")
+    expect("missing file", code == 2 and out == "" and "cannot read" in err, f"{code} {err!r}")
+    with tempfile.TemporaryDirectory() as d:
+        code, out, err = run(host, [d])
+        expect("a directory", code == 2 and out == "" and "cannot read" in err, f"{code} {err!r}")
+    code, out, err = run(host, ["a.orb", "b.orb"])
+    expect("two scripts", code == 2 and out == "", f"{code} {out!r}")
 
     script = b'AddTable "T"\r\nPrint SQL\r\n'
     for args in (["-"], []):

@@ -2,10 +2,9 @@
 // surface. Exit status 0 when the script ran to its end (failed calls
 // included), 1 when --strict stopped it at a failed call, 2 for a line that
 // does not parse, a file that cannot be read or a bad command line.
-#include <fstream>
+#include <cstdio>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -53,6 +52,19 @@ does not parse (its number goes to standard error), a file that cannot be
 read, or a bad command line.
 )";
 
+// Reads a whole file; false when it cannot be opened or read (a directory
+// opens but does not read).
+bool ReadFile(const std::string& path, std::string& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
 int UsageError(const std::string& message) {
   std::cerr << "orbelin: " << message << "\nTry 'orbelin --help'.\n";
   return 2;
@@ -91,14 +103,10 @@ int main(int argc, char** argv) {
   if (!have_path || path == "-") {
     script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    if (in) buffer << in.rdbuf();
-    if (!in || in.bad()) {
+    if (!ReadFile(path, script)) {
       std::cerr << "orbelin: cannot read " << path << '\n';
       return 2;
     }
-    script = buffer.str();
     name = path;
   }
   // A byte-order mark some editors write is not part of the first line.
