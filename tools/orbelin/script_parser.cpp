@@ -127,7 +127,12 @@ std::vector<Token> Tokenize(std::string_view line) {
       t.kind = Token::Kind::kClose;
       ++i;
     } else {
-      Fail("unexpected character '" + std::string(1, c) + "'");
+      // Show a character outside ASCII whole, not as its first byte.
+      std::size_t end = i + 1;
+      while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+      const bool printable = static_cast<unsigned char>(c) >= 0x80 || (c > ' ' && c < 0x7F);
+      Fail("unexpected character " + (printable ? "'" + std::string(line.substr(i, end - i)) + "'"
+                                                : "of code " + std::to_string(static_cast<unsigned char>(c))));
     }
     tokens.push_back(std::move(t));
   }
@@ -230,27 +235,22 @@ DecimalText ParseDecimalText(std::string_view s, const char* function) {
 }
 
 Value CurrencyValue(std::string_view text) {
-  DecimalText d = ParseDecimalText(text, "CCur");
+  const DecimalText d = ParseDecimalText(text, "CCur");
   // Currency keeps four places; further places round half to even.
+  const std::string_view digits = d.digits;
+  const std::size_t dropped_count = d.scale > 4 ? static_cast<std::size_t>(d.scale - 4) : 0;
+  const std::string_view kept = digits.substr(0, digits.size() - dropped_count);
+  const std::string_view dropped = digits.substr(digits.size() - dropped_count);
   U128 units = 0;
-  int scale = d.scale;
-  std::string kept = d.digits;
-  std::string dropped;
-  if (scale > 4) {
-    dropped = kept.substr(kept.size() - (scale - 4));
-    kept.resize(kept.size() - (scale - 4));
-    scale = 4;
-  }
   for (char c : kept) {
     units = units * 10 + static_cast<unsigned>(c - '0');
     if (units > (static_cast<U128>(1) << 64)) Fail("CCur value out of the currency range");
   }
-  for (; scale < 4; ++scale) units *= 10;
-  if (!dropped.empty()) {
-    const bool above_half = dropped[0] > '5' ||
-                            (dropped[0] == '5' && dropped.find_first_not_of('0', 1) != std::string::npos);
-    const bool half = dropped[0] == '5' && dropped.find_first_not_of('0', 1) == std::string::npos;
-    if (above_half || (half && units % 2 == 1)) ++units;
+  for (int scale = d.scale; scale < 4; ++scale) units *= 10;
+  if (!dropped.empty() && dropped[0] >= '5') {
+    const bool exactly_half =
+        dropped[0] == '5' && dropped.find_first_not_of('0', 1) == std::string_view::npos;
+    if (!exactly_half || units % 2 == 1) ++units;
   }
   // The negative range reaches one unit further than the positive one.
   const U128 limit =
