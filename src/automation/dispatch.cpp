@@ -23,13 +23,10 @@ using automation::TypeLibrary;
 // SetupJoin has the longest parameter list.
 constexpr std::size_t kMaxParams = 6;
 
-[[noreturn]] void ThrowNotSupported() {
-  throw Error(kErrNotSupported, u"Object doesn't support this property or method");
-}
-[[noreturn]] void ThrowWrongArguments() {
-  throw Error(kErrWrongArguments, u"Wrong number of arguments or invalid property assignment");
-}
-[[noreturn]] void ThrowTypeMismatch() { throw Error(kErrTypeMismatch, u"Type mismatch"); }
+// The errors an automation client reports for a faulty call.
+[[noreturn]] void ThrowNotSupported() { throw Error::FromNumber(kErrNotSupported); }
+[[noreturn]] void ThrowWrongArguments() { throw Error::FromNumber(kErrWrongArguments); }
+[[noreturn]] void ThrowTypeMismatch() { throw Error::FromNumber(kErrTypeMismatch); }
 
 bool IsMissing(const Value& v) noexcept {
   return v.kind() == kErrorCode && v.error_code() == kParamNotFound;
