@@ -1,0 +1,1001 @@
+// A C++ automation client of Orbelin.dll, cross-built and run under wine:
+//   orbelin_com_client typelib|early|late|unload|unregistered
+// Each mode checks one side of the server and exits 1 on any failed check.
+#include <initguid.h>
+
+#include <windows.h>
+#include <oleauto.h>
+#include <olectl.h>
+#include <cguid.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "automation/com/com_base.hpp"
+#include "orbelin_idl.h"
+#include "test_objects.hpp"
+
+namespace {
+
+using orbelin::com::Bstr;
+using orbelin::com::ComPtr;
+using orbelin::com::Variant;
+
+int g_checks = 0;
+int g_failures = 0;
+
+std::string Narrow(std::wstring_view w) {
+  std::string s;
+  for (wchar_t c : w) s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return s;
+}
+std::string Narrow(BSTR b) { return Narrow(std::wstring_view(b ? b : L"", b ? SysStringLen(b) : 0)); }
+
+void Check(bool ok, const std::string& what, int line) {
+  ++g_checks;
+  if (!ok) {
+    ++g_failures;
+    std::printf("FAIL line %d: %s\n", line, what.c_str());
+  }
+}
+
+void CheckText(const std::string& got, const std::string& want, const std::string& what, int line) {
+  Check(got == want, what + ": got -->|" + got + "|<-- want -->|" + want + "|<--", line);
+}
+
+std::string Hex(long n) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%08lX", static_cast<unsigned long>(n));
+  return b;
+}
+
+void CheckStatus(HRESULT got, HRESULT want, const char* what, int line) {
+  Check(got == want, std::string(what) + " = " + Hex(got) + ", want " + Hex(want), line);
+}
+
+#define CHECK(cond) Check((cond), #cond, __LINE__)
+#define CHECK_HR(hr, want) CheckStatus((hr), (want), #hr, __LINE__)
+#define CHECK_TEXT(got, want) CheckText((got), (want), #got, __LINE__)
+
+HRESULT ControlError(int n) { return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, n); }
+
+// The description of the thread's error information, "" when there is none,
+// and whether anything but the description was set.
+struct ErrorInfoSeen {
+  bool present = false;
+  std::string description;
+  std::string source;
+  std::string help_file;
+  DWORD help_context = 0;
+};
+
+ErrorInfoSeen TakeErrorInfo() {
+  ErrorInfoSeen seen;
+  ComPtr<IErrorInfo> info;
+  if (GetErrorInfo(0, info.Put()) != S_OK || !info) return seen;
+  seen.present = true;
+  Bstr d, s, h;
+  info->GetDescription(d.Put());
+  info->GetSource(s.Put());
+  info->GetHelpFile(h.Put());
+  info->GetHelpContext(&seen.help_context);
+  seen.description = Narrow(d.get());
+  seen.source = Narrow(s.get());
+  seen.help_file = Narrow(h.get());
+  return seen;
+}
+
+// ---- Type library --------------------------------------------------------
+
+std::string TypeText(ITypeInfo* info, const TYPEDESC& t) {
+  switch (t.vt) {
+    case VT_BSTR: return "BSTR";
+    case VT_VARIANT: return "VARIANT";
+    case VT_BOOL: return "VARIANT_BOOL";
+    case VT_I4: return "long";
+    case VT_HRESULT: return "HRESULT";
+    case VT_VOID: return "void";
+    case VT_PTR: return TypeText(info, *t.lptdesc) + "*";
+    case VT_SAFEARRAY: return "SAFEARRAY(" + TypeText(info, *t.lptdesc) + ")";
+    case VT_USERDEFINED: {
+      ComPtr<ITypeInfo> ref;
+      if (FAILED(info->GetRefTypeInfo(t.hreftype, ref.Put()))) return "?";
+      Bstr name;
+      ref->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr);
+      return Narrow(name.get());
+    }
+    default: return "vt" + std::to_string(t.vt);
+  }
+}
+
+std::string DefaultText(const VARIANT& v) {
+  switch (v.vt) {
+    case VT_I4: return "long " + std::to_string(v.lVal);
+    case VT_BOOL: return v.boolVal ? "True" : "False";
+    case VT_BSTR: return "\"" + Narrow(v.bstrVal) + "\"";
+    // widl writes the default of a VARIANT parameter with the type VT_VARIANT
+    // itself; the number is in the payload.
+    case VT_VARIANT: return "variant " + std::to_string(v.lVal);
+    default: return "vt" + std::to_string(v.vt);
+  }
+}
+
+// One function of the interface table: "[flags] Type Name, ..." with the
+// parameter names for methods (a property read and write share their id, so
+// the names of a write are not reachable by id).
+std::string Signature(ITypeInfo* info, const FUNCDESC& f) {
+  BSTR names[16] = {};
+  UINT count = 0;
+  const bool method = f.invkind == INVOKE_FUNC;
+  if (method) info->GetNames(f.memid, names, 16, &count);
+  std::string s;
+  for (SHORT i = 0; i < f.cParams; ++i) {
+    const ELEMDESC& e = f.lprgelemdescParam[i];
+    const USHORT flags = e.paramdesc.wParamFlags;
+    std::string attrs;
+    auto add = [&](const char* a) { attrs += attrs.empty() ? a : std::string(", ") + a; };
+    if (flags & PARAMFLAG_FIN) add("in");
+    if (flags & PARAMFLAG_FOUT) add("out");
+    if (flags & PARAMFLAG_FRETVAL) add("retval");
+    if (flags & PARAMFLAG_FOPT) add("optional");
+    if ((flags & PARAMFLAG_FHASDEFAULT) && e.paramdesc.pparamdescex) {
+      attrs += ", default " + DefaultText(e.paramdesc.pparamdescex->varDefaultValue);
+    }
+    if (i) s += "; ";
+    s += "[" + attrs + "] " + TypeText(info, e.tdesc);
+    if (method && static_cast<UINT>(i + 1) < count) s += " " + Narrow(names[i + 1]);
+  }
+  for (UINT i = 0; i < count; ++i) SysFreeString(names[i]);
+  return s;
+}
+
+struct MemberCase {
+  int slot;
+  const char* name;
+  INVOKEKIND kind;
+  long dispid;
+  const char* signature;
+  bool vararg = false;
+};
+
+constexpr INVOKEKIND kFunc = INVOKE_FUNC, kGet = INVOKE_PROPERTYGET, kPut = INVOKE_PROPERTYPUT;
+
+// The interface table as published: slot, name, kind, dispatch id, parameters.
+const MemberCase kMembers[] = {
+    {1, "AddField", kFunc, 0x6003000A, "[in] BSTR FieldName; [in, optional] BSTR TableName"},
+    {2, "AddSimpleWhereClause", kFunc, 0x6003000B,
+     "[in] BSTR FieldName; [in] VARIANT Value; [in, optional] BSTR TableName; "
+     "[in, out, optional, default long 0] CLAUSE_OPERATOR* Op; "
+     "[in, out, optional, default long 0] WHERE_CLAUSE_LOGIC* Logic"},
+    {3, "Reset", kFunc, 0x6003000C, ""},
+    {4, "StatementType", kGet, 0x68030009, "[out, retval] STATEMENT_TYPE*"},
+    {5, "StatementType", kPut, 0x68030009, "[in] STATEMENT_TYPE"},
+    {6, "AddOrderClause", kFunc, 0x6003000E,
+     "[in] BSTR FieldName; [in, out, optional, default variant 0] VARIANT* OrderDesc; "
+     "[in, optional] BSTR TableName"},
+    {7, "SQL", kGet, 0x68030008, "[out, retval] BSTR*"},
+    {8, "AddComplexWhereClause", kFunc, 0x60030010,
+     "[in] BSTR Clause; [in, out, optional, default long 0] WHERE_CLAUSE_LOGIC* Logic"},
+    {9, "AddTable", kFunc, 0x60030011, "[in] BSTR TableName"},
+    {10, "SetupJoin", kFunc, 0x60030012,
+     "[in] BSTR Table1; [in] BSTR Field1; [in] BSTR Table2; [in] BSTR Field2; "
+     "[in, out, optional, default long 0] CLAUSE_OPERATOR* Op; [in, out, optional] JOIN_TYPE* JoinType"},
+    {11, "ListAddFields", kFunc, 0x60030014, "[in] VARIANT FieldList; [in, optional] BSTR TableName"},
+    {12, "ListAddValues", kFunc, 0x60030015, "[in] VARIANT ValueList"},
+    {13, "AddFields", kFunc, 0x60030016, "[in] SAFEARRAY(VARIANT)* args", true},
+    {14, "ComplexFromClause", kPut, 0x68030007, "[in] BSTR"},
+    {15, "ComplexFromClause", kGet, 0x68030007, "[out, retval] BSTR*"},
+    {16, "TableCount", kGet, 0x68030006, "[out, retval] long*"},
+    {17, "AddValues", kFunc, 0x60030019, "[in] SAFEARRAY(VARIANT)* args", true},
+    {18, "AddValue", kFunc, 0x6003001A, "[in] VARIANT Value"},
+    {19, "AutoQuote", kGet, 0x68030005, "[out, retval] VARIANT_BOOL*"},
+    {20, "AutoQuote", kPut, 0x68030005, "[in] VARIANT_BOOL"},
+    {21, "AutoLike", kGet, 0x68030004, "[out, retval] VARIANT_BOOL*"},
+    {22, "AutoLike", kPut, 0x68030004, "[in] VARIANT_BOOL"},
+    {23, "ClearFromClause", kFunc, 0x6003001D, ""},
+    {24, "ClearWhereClause", kFunc, 0x6003001E, ""},
+    {25, "ClearOrderClause", kFunc, 0x6003001F, ""},
+    {26, "ClearFields", kFunc, 0x60030020, ""},
+    {27, "ClearValues", kFunc, 0x60030021, ""},
+    {28, "JoinType", kGet, 0x68030002, "[out, retval] JOIN_TYPE*"},
+    {29, "JoinType", kPut, 0x68030002, "[in] JOIN_TYPE"},
+    {30, "SQLType", kGet, 0x68030001, "[out, retval] SQL_TYPE*"},
+    {31, "SQLType", kPut, 0x68030001, "[in] SQL_TYPE"},
+    {32, "AutoBracket", kGet, 0x68030000, "[out, retval] VARIANT_BOOL*"},
+    {33, "AutoBracket", kPut, 0x68030000, "[in] VARIANT_BOOL"},
+};
+
+struct EnumCase {
+  const char* name;
+  const char* guid;
+  const char* members;
+};
+
+const EnumCase kEnums[] = {
+    {"JOIN_TYPE", "{D9088FDE-87CC-4AC6-A76D-3E774FD6DCF9}",
+     "INNER_JOIN=1 LEFT_JOIN=2 RIGHT_JOIN=3 FULL_JOIN=4"},
+    {"CLAUSE_OPERATOR", "{D7C97DCD-CD61-4325-9536-F61CA27AAABD}",
+     "CLAUSE_EQUALS=0 CLAUSE_LIKE=1 CLAUSE_GREATERTHAN=2 CLAUSE_LESSTHAN=3 "
+     "CLAUSE_GREATERTHANOREQUAL=4 CLAUSE_LESSTHANOREQUAL=5 CLAUSE_DOESNOTEQUAL=6 "
+     "CLAUSE_STARTWITH=7 CLAUSE_ENDWITH=8"},
+    {"WHERE_CLAUSE_LOGIC", "{30F09587-47C2-4B7A-9887-ACF63182EA55}", "LOGIC_AND=0 LOGIC_OR=1"},
+    {"STATEMENT_TYPE", "{079B9E2A-6498-499B-8E64-44CEB03405B6}",
+     "TYPE_SELECT=0 TYPE_INSERT=1 TYPE_UPDATE=2 TYPE_DELETE=3 TYPE_OTHER=4"},
+    {"SQL_TYPE", "{A8D5E9C5-B4A7-45EF-A650-CDA48AB383C3}", "SQL_TYPE_ACCESS=0 SQL_TYPE_ANSI=1"},
+};
+
+const char kLibraryGuid[] = "{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}";
+const char kInterfaceGuid[] = "{ED65091D-16D4-4551-9184-892AA938C829}";
+const char kClassGuid[] = "{576910F5-1597-4598-8DCC-5B8987914E53}";
+
+std::string GuidText(const GUID& g) {
+  wchar_t text[40];
+  StringFromGUID2(g, text, 40);
+  return Narrow(std::wstring_view(text));
+}
+
+std::string NameOf(ITypeInfo* info, MEMBERID id = MEMBERID_NIL) {
+  Bstr name;
+  info->GetDocumentation(id, name.Put(), nullptr, nullptr, nullptr);
+  return Narrow(name.get());
+}
+
+void CheckInterface(ITypeInfo* dispatch) {
+  TYPEATTR* attr = nullptr;
+  dispatch->GetTypeAttr(&attr);
+  CHECK(attr->typekind == TKIND_DISPATCH);
+  const WORD wanted =
+      TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FDISPATCHABLE;
+  Check((attr->wTypeFlags & wanted) == wanted, "dispatch flags " + Hex(attr->wTypeFlags), __LINE__);
+  dispatch->ReleaseTypeAttr(attr);
+
+  // The interface table behind the dual interface.
+  HREFTYPE ref = 0;
+  ComPtr<ITypeInfo> table;
+  CHECK_HR(dispatch->GetRefTypeOfImplType(-1, &ref), S_OK);
+  CHECK_HR(dispatch->GetRefTypeInfo(ref, table.Put()), S_OK);
+  if (!table) return;
+  table->GetTypeAttr(&attr);
+  CHECK(attr->typekind == TKIND_INTERFACE);
+  Check(attr->cFuncs == 33, "functions: " + std::to_string(attr->cFuncs), __LINE__);
+  Check(attr->cbSizeVft == (7 + 33) * sizeof(void*), "vtable size " + std::to_string(attr->cbSizeVft),
+        __LINE__);
+  const WORD table_flags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE |
+                           TYPEFLAG_FOLEAUTOMATION;
+  Check((attr->wTypeFlags & table_flags) == table_flags, "interface flags " + Hex(attr->wTypeFlags),
+        __LINE__);
+  const int funcs = attr->cFuncs;
+  table->ReleaseTypeAttr(attr);
+
+  // Derived from IDispatch.
+  ComPtr<ITypeInfo> base;
+  if (SUCCEEDED(table->GetRefTypeOfImplType(0, &ref)) &&
+      SUCCEEDED(table->GetRefTypeInfo(ref, base.Put()))) {
+    CHECK_TEXT(NameOf(base.get()), "IDispatch");
+  } else {
+    Check(false, "no base interface", __LINE__);
+  }
+
+  for (int i = 0; i < funcs && i < 33; ++i) {
+    const MemberCase& m = kMembers[i];
+    FUNCDESC* f = nullptr;
+    if (FAILED(table->GetFuncDesc(i, &f))) {
+      Check(false, "no function " + std::to_string(i), __LINE__);
+      continue;
+    }
+    const std::string label = "slot " + std::to_string(m.slot) + " " + m.name;
+    CheckText(NameOf(table.get(), f->memid), m.name, label + " name", __LINE__);
+    Check(f->oVft == static_cast<SHORT>((6 + m.slot) * sizeof(void*)),
+          label + " vtable offset " + std::to_string(f->oVft), __LINE__);
+    Check(f->memid == m.dispid, label + " dispid " + Hex(f->memid), __LINE__);
+    Check(f->invkind == m.kind, label + " kind " + std::to_string(f->invkind), __LINE__);
+    Check(f->funckind == FUNC_PUREVIRTUAL, label + " funckind", __LINE__);
+    Check((f->cParamsOpt == -1) == m.vararg, label + " vararg", __LINE__);
+    CheckText(TypeText(table.get(), f->elemdescFunc.tdesc), "HRESULT", label + " result", __LINE__);
+    CheckText(Signature(table.get(), *f), m.signature, label + " parameters", __LINE__);
+    table->ReleaseFuncDesc(f);
+  }
+}
+
+void CheckEnum(ITypeInfo* info, const EnumCase& e) {
+  TYPEATTR* attr = nullptr;
+  info->GetTypeAttr(&attr);
+  CHECK(attr->typekind == TKIND_ENUM);
+  CheckText(GuidText(attr->guid), e.guid, std::string(e.name) + " guid", __LINE__);
+  std::string members;
+  for (int i = 0; i < attr->cVars; ++i) {
+    VARDESC* v = nullptr;
+    info->GetVarDesc(i, &v);
+    Variant value;
+    VariantCopy(value.get(), v->lpvarValue);
+    if (!members.empty()) members += " ";
+    members += NameOf(info, v->memid) + "=" +
+               (value->vt == VT_I4 ? std::to_string(value->lVal) : "vt" + std::to_string(value->vt));
+    info->ReleaseVarDesc(v);
+  }
+  info->ReleaseTypeAttr(attr);
+  CheckText(members, e.members, std::string(e.name) + " members", __LINE__);
+}
+
+std::wstring ServerPath() {
+  HKEY key;
+  std::wstring path;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT,
+                    L"CLSID\\{576910F5-1597-4598-8DCC-5B8987914E53}\\InprocServer32", 0, KEY_READ,
+                    &key) == ERROR_SUCCESS) {
+    wchar_t buffer[MAX_PATH] = {};
+    DWORD size = sizeof buffer;
+    RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+    path = buffer;
+    RegCloseKey(key);
+  }
+  return path;
+}
+
+std::string RegistryText(const wchar_t* key_name, const wchar_t* value_name) {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key_name, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+  wchar_t buffer[MAX_PATH] = {};
+  DWORD size = sizeof buffer;
+  LSTATUS s = RegQueryValueExW(key, value_name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+  RegCloseKey(key);
+  return s == ERROR_SUCCESS ? Narrow(std::wstring_view(buffer)) : "<no value>";
+}
+
+void CheckVersionResource(const std::wstring& path) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  std::vector<BYTE> data(size);
+  if (!size || !GetFileVersionInfoW(path.c_str(), 0, size, data.data())) {
+    Check(false, "no version resource in " + Narrow(path), __LINE__);
+    return;
+  }
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length);
+  CHECK(fixed && fixed->dwFileVersionMS == 0x00010000 && fixed->dwFileVersionLS == 0x00000001);
+  CHECK(fixed && fixed->dwProductVersionMS == 0x00010000 && fixed->dwProductVersionLS == 0x00000001);
+  auto string = [&](const wchar_t* name) -> std::string {
+    std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    wchar_t* value = nullptr;
+    if (!VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) {
+      return "<missing>";
+    }
+    return Narrow(std::wstring_view(value));
+  };
+  CHECK_TEXT(string(L"FileVersion"), "1.0.0.1");
+  CHECK_TEXT(string(L"ProductVersion"), "1.0.0.1");
+  CHECK_TEXT(string(L"ProductName"), "Orbelin");
+  CHECK_TEXT(string(L"InternalName"), "Orbelin");
+  CHECK_TEXT(string(L"OriginalFilename"), "Orbelin.dll");
+  CHECK_TEXT(string(L"OLESelfRegister"), "");
+}
+
+void TypeLibraryMode() {
+  // Registration as DllRegisterServer wrote it.
+  const std::wstring clsid_key = L"CLSID\\{576910F5-1597-4598-8DCC-5B8987914E53}";
+  CHECK_TEXT(RegistryText(L"Orbelin.clsOrbelin\\CLSID", nullptr), kClassGuid);
+  CHECK_TEXT(RegistryText((clsid_key + L"\\InprocServer32").c_str(), L"ThreadingModel"), "Apartment");
+  CHECK_TEXT(RegistryText((clsid_key + L"\\ProgID").c_str(), nullptr), "Orbelin.clsOrbelin");
+  CHECK_TEXT(RegistryText((clsid_key + L"\\TypeLib").c_str(), nullptr), kLibraryGuid);
+  const std::wstring path = ServerPath();
+  CHECK(path.size() > 12 && _wcsicmp(path.c_str() + path.size() - 12, L"\\Orbelin.dll") == 0);
+  CheckVersionResource(path);
+
+  ComPtr<ITypeLib> library;
+  CHECK_HR(LoadRegTypeLib(LIBID_Orbelin, 1, 1, 1033, library.Put()), S_OK);
+  if (!library) return;
+  TLIBATTR* lib = nullptr;
+  library->GetLibAttr(&lib);
+  CHECK_TEXT(GuidText(lib->guid), kLibraryGuid);
+  CHECK(lib->wMajorVerNum == 1 && lib->wMinorVerNum == 1);
+  CHECK(lib->lcid == 1033);
+  CHECK(lib->syskind == SYS_WIN64);
+  library->ReleaseTLibAttr(lib);
+  Bstr name;
+  library->GetDocumentation(-1, name.Put(), nullptr, nullptr, nullptr);
+  CHECK_TEXT(Narrow(name.get()), "Orbelin");
+
+  // The entries: the interface, the class and the five enumerations, each
+  // with its own GUID; the library's GUID makes the eighth.
+  const UINT count = library->GetTypeInfoCount();
+  Check(count == 7, "type infos: " + std::to_string(count), __LINE__);
+  std::vector<std::string> names;
+  for (UINT i = 0; i < count; ++i) {
+    ComPtr<ITypeInfo> info;
+    library->GetTypeInfo(i, info.Put());
+    names.push_back(NameOf(info.get()));
+    TYPEATTR* attr = nullptr;
+    info->GetTypeAttr(&attr);
+    const std::string guid = GuidText(attr->guid);
+    const TYPEKIND kind = attr->typekind;
+    const WORD flags = attr->wTypeFlags;
+    info->ReleaseTypeAttr(attr);
+    if (names.back() == "_clsOrbelin") {
+      CHECK_TEXT(guid, kInterfaceGuid);
+      CheckInterface(info.get());
+    } else if (names.back() == "clsOrbelin") {
+      CHECK_TEXT(guid, kClassGuid);
+      CHECK(kind == TKIND_COCLASS);
+      CHECK(flags & TYPEFLAG_FCANCREATE);
+      HREFTYPE ref = 0;
+      INT impl_flags = 0;
+      ComPtr<ITypeInfo> impl;
+      CHECK_HR(info->GetRefTypeOfImplType(0, &ref), S_OK);
+      info->GetImplTypeFlags(0, &impl_flags);
+      CHECK(impl_flags & IMPLTYPEFLAG_FDEFAULT);
+      CHECK(!(impl_flags & IMPLTYPEFLAG_FSOURCE));
+      if (SUCCEEDED(info->GetRefTypeInfo(ref, impl.Put()))) CHECK_TEXT(NameOf(impl.get()), "_clsOrbelin");
+      CHECK_HR(info->GetRefTypeOfImplType(1, &ref), TYPE_E_ELEMENTNOTFOUND);
+    } else {
+      bool known = false;
+      for (const EnumCase& e : kEnums) {
+        if (names.back() == e.name) {
+          known = true;
+          CheckEnum(info.get(), e);
+        }
+      }
+      Check(known, "unexpected entry " + names.back(), __LINE__);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  std::string all;
+  for (const std::string& n : names) all += (all.empty() ? "" : " ") + n;
+  CHECK_TEXT(all,
+             "CLAUSE_OPERATOR JOIN_TYPE SQL_TYPE STATEMENT_TYPE WHERE_CLAUSE_LOGIC _clsOrbelin "
+             "clsOrbelin");
+
+  // The server hands out the same type information through IDispatch.
+  ComPtr<IDispatch> object;
+  CHECK_HR(CoCreateInstance(CLSID_clsOrbelin, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                            reinterpret_cast<void**>(object.Put())),
+           S_OK);
+  if (!object) return;
+  UINT infos = 0;
+  object->GetTypeInfoCount(&infos);
+  CHECK(infos == 1);
+  ComPtr<ITypeInfo> info;
+  CHECK_HR(object->GetTypeInfo(0, 1033, info.Put()), S_OK);
+  if (info) CHECK_TEXT(NameOf(info.get()), "_clsOrbelin");
+}
+
+// ---- Early-bound calls -----------------------------------------------------------
+
+ComPtr<_clsOrbelin> NewBuilder() {
+  CLSID clsid;
+  CHECK_HR(CLSIDFromProgID(L"Orbelin.clsOrbelin", &clsid), S_OK);
+  ComPtr<_clsOrbelin> b;
+  CHECK_HR(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID__clsOrbelin,
+                            reinterpret_cast<void**>(b.Put())),
+           S_OK);
+  return b;
+}
+
+std::string Sql(_clsOrbelin* b) {
+  Bstr sql;
+  const HRESULT hr = b->get_SQL(sql.Put());
+  if (FAILED(hr)) return "<error " + Hex(hr) + ">";
+  return Narrow(sql.get());
+}
+
+// A SAFEARRAY of VARIANTs for a parameter array or list argument.
+struct VariantArray {
+  SAFEARRAY* array;
+  explicit VariantArray(std::initializer_list<std::function<void(VARIANT*)>> items, LONG lower = 0) {
+    SAFEARRAYBOUND b = {static_cast<ULONG>(items.size()), lower};
+    array = SafeArrayCreate(VT_VARIANT, 1, &b);
+    VARIANT* data = nullptr;
+    SafeArrayAccessData(array, reinterpret_cast<void**>(&data));
+    std::size_t i = 0;
+    for (const auto& fill : items) fill(&data[i++]);
+    SafeArrayUnaccessData(array);
+  }
+  ~VariantArray() { SafeArrayDestroy(array); }
+  VARIANT AsVariant() const {
+    VARIANT v;
+    v.vt = VT_ARRAY | VT_VARIANT;
+    v.parray = array;
+    return v;  // borrowed: not to be cleared
+  }
+};
+
+auto Text(const wchar_t* s) {
+  return [s](VARIANT* v) {
+    v->vt = VT_BSTR;
+    v->bstrVal = SysAllocString(s);
+  };
+}
+auto Long(LONG n) {
+  return [n](VARIANT* v) {
+    v->vt = VT_I4;
+    v->lVal = n;
+  };
+}
+
+VARIANT Make(VARTYPE vt, std::function<void(VARIANT&)> fill) {
+  VARIANT v;
+  VariantInit(&v);
+  fill(v);
+  v.vt = vt;
+  return v;
+}
+
+void EarlyBoundMode() {
+  {
+    ComPtr<_clsOrbelin> b = NewBuilder();
+    if (!b) return;
+    Bstr first(u"First Name"), age(u"Age"), customers(u"Customers"), last(u"Last Name");
+    CHECK_HR(b->AddField(first.get(), nullptr), S_OK);
+    CHECK_HR(b->AddField(age.get(), nullptr), S_OK);
+    CHECK_HR(b->AddTable(customers.get()), S_OK);
+    Variant obrien;
+    obrien->vt = VT_BSTR;
+    obrien->bstrVal = SysAllocString(L"O'Brien");
+    CHECK_HR(b->AddSimpleWhereClause(last.get(), *obrien.get(), nullptr, nullptr, nullptr), S_OK);
+    VARIANT desc = Make(VT_BOOL, [](VARIANT& v) { v.boolVal = VARIANT_TRUE; });
+    CHECK_HR(b->AddOrderClause(age.get(), &desc, nullptr), S_OK);
+    CHECK_TEXT(Sql(b.get()),
+               "SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC");
+  }
+  {
+    // Settings through the interface table.
+    ComPtr<_clsOrbelin> b = NewBuilder();
+    VARIANT_BOOL on = 0;
+    ::STATEMENT_TYPE type;
+    ::SQL_TYPE dialect;
+    ::JOIN_TYPE join;
+    CHECK(b->get_AutoBracket(&on) == S_OK && on == VARIANT_TRUE);
+    CHECK(b->get_AutoLike(&on) == S_OK && on == VARIANT_TRUE);
+    CHECK(b->get_AutoQuote(&on) == S_OK && on == VARIANT_TRUE);
+    CHECK(b->get_StatementType(&type) == S_OK && type == TYPE_SELECT);
+    CHECK(b->get_SQLType(&dialect) == S_OK && dialect == SQL_TYPE_ANSI);
+    CHECK(b->get_JoinType(&join) == S_OK && join == INNER_JOIN);
+    CHECK_HR(b->put_AutoBracket(VARIANT_FALSE), S_OK);
+    CHECK_HR(b->put_AutoQuote(VARIANT_FALSE), S_OK);
+    CHECK_HR(b->put_AutoLike(VARIANT_FALSE), S_OK);
+    CHECK_HR(b->put_SQLType(SQL_TYPE_ACCESS), S_OK);
+    CHECK_HR(b->put_JoinType(LEFT_JOIN), S_OK);
+    CHECK(b->get_AutoBracket(&on) == S_OK && on == VARIANT_FALSE);
+    CHECK(b->get_JoinType(&join) == S_OK && join == LEFT_JOIN);
+    CHECK(b->get_SQLType(&dialect) == S_OK && dialect == SQL_TYPE_ACCESS);
+    Bstr from(u"  FROM A JOIN B ON A.x = B.x "), clause;
+    CHECK_HR(b->put_ComplexFromClause(from.get()), S_OK);
+    CHECK_HR(b->get_ComplexFromClause(clause.Put()), S_OK);
+    CHECK_TEXT(Narrow(clause.get()), "A JOIN B ON A.x = B.x");
+    LONG tables = 0;
+    CHECK(b->get_TableCount(&tables) == S_OK && tables == 2);
+    Bstr field(u"Order Date");
+    CHECK_HR(b->AddField(field.get(), nullptr), S_OK);
+    CHECK_TEXT(Sql(b.get()), "SELECT Order Date FROM A JOIN B ON A.x = B.x");
+    CHECK_HR(b->put_StatementType(TYPE_DELETE), S_OK);
+    CHECK(b->get_StatementType(&type) == S_OK && type == TYPE_DELETE);
+    CHECK_HR(b->Reset(), S_OK);
+    CHECK(b->get_StatementType(&type) == S_OK && type == TYPE_SELECT);
+  }
+  {
+    // Op read and written back through its pointer; omitted pointers take
+    // their defaults.
+    ComPtr<_clsOrbelin> b = NewBuilder();
+    Bstr t(u"T"), qty(u"Qty"), name(u"Name");
+    b->AddTable(t.get());
+    ::CLAUSE_OPERATOR op = CLAUSE_LIKE;
+    ::WHERE_CLAUSE_LOGIC logic = LOGIC_OR;
+    VARIANT five = Make(VT_I4, [](VARIANT& v) { v.lVal = 5; });
+    CHECK_HR(b->AddSimpleWhereClause(qty.get(), five, nullptr, &op, nullptr), S_OK);
+    CHECK(op == CLAUSE_EQUALS);
+    Variant sm;
+    sm->vt = VT_BSTR;
+    sm->bstrVal = SysAllocString(L"Sm");
+    op = CLAUSE_STARTWITH;
+    CHECK_HR(b->AddSimpleWhereClause(name.get(), *sm.get(), nullptr, &op, &logic), S_OK);
+    CHECK(op == CLAUSE_STARTWITH);
+    CHECK_TEXT(Sql(b.get()), "SELECT * FROM T WHERE (Qty = 5) OR (Name LIKE 'Sm%')");
+
+    // A by-reference variant for OrderDesc, and an omitted one.
+    Variant yes;
+    yes->vt = VT_BSTR;
+    yes->bstrVal = SysAllocString(L" true ");
+    VARIANT ref = Make(VT_BYREF | VT_VARIANT, [&](VARIANT& v) { v.pvarVal = yes.get(); });
+    CHECK_HR(b->AddOrderClause(qty.get(), &ref, nullptr), S_OK);
+    VARIANT missing = Make(VT_ERROR, [](VARIANT& v) { v.scode = DISP_E_PARAMNOTFOUND; });
+    CHECK_HR(b->AddOrderClause(name.get(), &missing, t.get()), S_OK);
+    CHECK_HR(b->AddOrderClause(name.get(), nullptr, nullptr), S_OK);
+    CHECK_TEXT(Sql(b.get()),
+               "SELECT * FROM T WHERE (Qty = 5) OR (Name LIKE 'Sm%') ORDER BY Qty DESC, T.Name, Name");
+  }
+  {
+    // Parameter arrays and list arguments as SAFEARRAYs.
+    ComPtr<_clsOrbelin> b = NewBuilder();
+    Bstr t(u"T");
+    b->AddTable(t.get());
+    VariantArray fields({Text(L"a"), Long(2), Text(L"c d")});
+    CHECK_HR(b->AddFields(&fields.array), S_OK);
+    SAFEARRAY* none = nullptr;
+    CHECK_HR(b->AddFields(&none), S_OK);
+    CHECK_HR(b->AddFields(nullptr), S_OK);
+    VariantArray listed({Text(L"x"), Text(L"y")}, 1);
+    CHECK_HR(b->ListAddFields(listed.AsVariant(), t.get()), S_OK);
+    CHECK_TEXT(Sql(b.get()), "SELECT a, 2, [c d], T.x, T.y FROM T");
+    CHECK_HR(b->put_StatementType(TYPE_INSERT), S_OK);
+    VariantArray values({Text(L"O'B"), Long(7)});
+    CHECK_HR(b->AddValues(&values.array), S_OK);
+    CHECK_HR(b->ListAddValues(values.AsVariant()), S_OK);
+    VARIANT one = Make(VT_I4, [](VARIANT& v) { v.lVal = 1; });
+    CHECK_HR(b->AddValue(one), S_OK);
+    CHECK_TEXT(Sql(b.get()), "INSERT INTO T (a, 2, [c d], T.x, T.y) VALUES ('O''B', 7, 'O''B', 7, 1)");
+  }
+  {
+    // Failures: the status carries the number, the error information the
+    // description alone.
+    ComPtr<_clsOrbelin> b = NewBuilder();
+    VARIANT null = Make(VT_NULL, [](VARIANT&) {});
+    CHECK_HR(b->AddValue(null), ControlError(94));
+    ErrorInfoSeen e = TakeErrorInfo();
+    CHECK(e.present);
+    CHECK_TEXT(e.description, "Invalid use of Null");
+    CHECK_TEXT(e.source, "");
+    CHECK_TEXT(e.help_file, "");
+    CHECK(e.help_context == 0);
+    VARIANT missing = Make(VT_ERROR, [](VARIANT& v) { v.scode = DISP_E_PARAMNOTFOUND; });
+    CHECK_HR(b->AddValue(missing), ControlError(25020));
+    CHECK_TEXT(TakeErrorInfo().description, "Invalid argument type");
+    VARIANT number = Make(VT_I4, [](VARIANT& v) { v.lVal = 3; });
+    Bstr t(u"T");
+    CHECK_HR(b->ListAddFields(number, t.get()), ControlError(25010));
+    CHECK_TEXT(TakeErrorInfo().description, "Invalid argument; array or collection required.");
+    CHECK_HR(b->put_StatementType(TYPE_INSERT), S_OK);
+    Bstr sql;
+    CHECK_HR(b->get_SQL(sql.Put()), ControlError(9));
+    CHECK_TEXT(TakeErrorInfo().description, "Subscript out of range");
+    Bstr blank(u" ");
+    b->AddTable(blank.get());
+    CHECK_HR(b->get_SQL(sql.Put()), ControlError(25000));
+    CHECK_TEXT(TakeErrorInfo().description, "Table Name property must be set");
+    VARIANT word = Make(VT_BSTR, [](VARIANT& v) { v.bstrVal = SysAllocString(L"maybe"); });
+    CHECK_HR(b->AddOrderClause(t.get(), &word, nullptr), ControlError(13));
+    VariantClear(&word);
+    CHECK_TEXT(TakeErrorInfo().description, "Type mismatch");
+
+    ComPtr<ISupportErrorInfo> support = b.As<ISupportErrorInfo>(IID_ISupportErrorInfo);
+    CHECK(support && support->InterfaceSupportsErrorInfo(IID__clsOrbelin) == S_OK);
+  }
+  {
+    // Variant kinds a script cannot make. Each is a kind the builder refuses,
+    // accepts or widens; the answers show which Value arrived.
+    ComPtr<_clsOrbelin> b = NewBuilder();
+    Bstr t(u"T"), f(u"F");
+    b->AddTable(t.get());
+    b->put_StatementType(TYPE_INSERT);
+    VARIANT dec = Make(VT_DECIMAL, [](VARIANT& v) {
+      v.decVal.Lo64 = 123456;
+      v.decVal.scale = 3;
+      v.decVal.sign = DECIMAL_NEG;
+    });
+    CHECK_HR(b->AddValue(dec), S_OK);
+    VARIANT big = Make(VT_I8, [](VARIANT& v) { v.llVal = 9007199254740993LL; });
+    CHECK_HR(b->AddValue(big), S_OK);
+    VARIANT ui4 = Make(VT_UI4, [](VARIANT& v) { v.ulVal = 4000000000u; });
+    CHECK_HR(b->AddValue(ui4), S_OK);
+    VARIANT i1 = Make(VT_I1, [](VARIANT& v) { v.cVal = -5; });
+    CHECK_HR(b->AddValue(i1), S_OK);
+    VARIANT cy = Make(VT_CY, [](VARIANT& v) { v.cyVal.int64 = 15000; });
+    CHECK_HR(b->AddValue(cy), S_OK);
+    VARIANT date = Make(VT_DATE, [](VARIANT& v) { v.date = 46013.4375; });  // 2025-12-22 10:30
+    CHECK_HR(b->AddValue(date), S_OK);
+    VARIANT byte = Make(VT_UI1, [](VARIANT& v) { v.bVal = 200; });
+    CHECK_HR(b->AddValue(byte), S_OK);
+    LONG typed = 42;
+    VARIANT ref = Make(VT_BYREF | VT_I4, [&](VARIANT& v) { v.plVal = &typed; });
+    CHECK_HR(b->AddValue(ref), S_OK);
+    VARIANT single = Make(VT_R4, [](VARIANT& v) { v.fltVal = 0.5f; });
+    CHECK_HR(b->AddValue(single), S_OK);
+    CHECK_HR(b->AddField(f.get(), nullptr), S_OK);
+    CHECK_TEXT(Sql(b.get()),
+               "INSERT INTO T (F) VALUES (-123.456, 9007199254740993, 4000000000, -5, 1.5, "
+               "'2025-12-22 10:30:00', 200, 42, 0.5)");
+
+    // Refused kinds: 25020, and a held record is released again.
+    const LONG records = orbelin::test::TestRecordInfo::LiveRecords();
+    VARIANT record;
+    orbelin::test::MakeRecord(&record, 7);
+    CHECK_HR(b->AddValue(record), ControlError(25020));
+    CHECK(orbelin::test::TestRecordInfo::LiveRecords() == records + 1);  // the client's own
+    VariantClear(&record);
+    VARIANT unknown = Make(VT_UNKNOWN, [](VARIANT& v) { v.punkVal = new orbelin::test::BareObject; });
+    CHECK_HR(b->AddValue(unknown), ControlError(25020));
+    VariantClear(&unknown);
+    VARIANT plain = Make(VT_DISPATCH, [](VARIANT& v) { v.pdispVal = new orbelin::test::PlainObject; });
+    CHECK_HR(b->AddValue(plain), ControlError(25020));
+    VariantClear(&plain);
+    VARIANT error = Make(VT_ERROR, [](VARIANT& v) { v.scode = E_FAIL; });
+    CHECK_HR(b->AddValue(error), ControlError(25020));
+    VARIANT machine = Make(VT_INT, [](VARIANT& v) { v.intVal = 3; });
+    CHECK_HR(b->AddValue(machine), S_OK);
+    VARIANT bad = Make(VT_LPSTR, [](VARIANT& v) { v.pcVal = nullptr; });
+    CHECK_HR(b->AddValue(bad), ControlError(458));
+    CHECK(orbelin::test::LiveTestObjects() == 0);
+  }
+  {
+    // A collection: items read through _NewEnum in order; one stored among
+    // the values keeps its reference until the values are cleared.
+    ComPtr<_clsOrbelin> b = NewBuilder();
+    Bstr t(u"T");
+    b->AddTable(t.get());
+    auto* c = new orbelin::test::TestCollection;
+    VARIANT item = Make(VT_BSTR, [](VARIANT& v) { v.bstrVal = SysAllocString(L"one"); });
+    c->Add(item);
+    VariantClear(&item);
+    item = Make(VT_BSTR, [](VARIANT& v) { v.bstrVal = SysAllocString(L"two"); });
+    c->Add(item);
+    VariantClear(&item);
+    VARIANT list = Make(VT_DISPATCH, [&](VARIANT& v) { v.pdispVal = c; });
+    CHECK_HR(b->ListAddFields(list, nullptr), S_OK);
+    CHECK_TEXT(Sql(b.get()), "SELECT one, two FROM T");
+    VariantArray holder({[&](VARIANT* v) {
+      v->vt = VT_DISPATCH;
+      v->pdispVal = c;
+      c->AddRef();
+    }});
+    CHECK_HR(b->ListAddValues(holder.AsVariant()), S_OK);
+    VariantClear(&list);  // the client's own reference
+    SafeArrayDestroy(holder.array);
+    holder.array = nullptr;
+    CHECK(orbelin::test::LiveTestObjects() == 1);  // held by the stored value
+    CHECK_HR(b->ClearValues(), S_OK);
+    CHECK(orbelin::test::LiveTestObjects() == 0);
+  }
+}
+
+// ---- Late-bound calls -------------------------------------------------------------
+
+struct Call {
+  HRESULT hr;
+  Variant result;
+  EXCEPINFO exception = {};
+  ~Call() {
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+  }
+};
+
+DISPID Id(IDispatch* d, const wchar_t* name) {
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  DISPID id = DISPID_UNKNOWN;
+  d->GetIDsOfNames(IID_NULL, names, 1, 1033, &id);
+  return id;
+}
+
+// Positional args in natural order, then named ones with their ids. Invoke
+// receives the named ones first, then the positional ones last to first.
+void Invoke(Call& c, IDispatch* d, const wchar_t* name, WORD flags, std::vector<VARIANT> args,
+            std::vector<VARIANT> named_args = {}, std::vector<DISPID> named = {}) {
+  std::vector<VARIANT> all(named_args.begin(), named_args.end());
+  all.insert(all.end(), args.rbegin(), args.rend());
+  DISPPARAMS p = {all.data(), named.data(), static_cast<UINT>(all.size()),
+                  static_cast<UINT>(named.size())};
+  c.hr = d->Invoke(Id(d, name), IID_NULL, 1033, flags, &p, c.result.get(), &c.exception, nullptr);
+  for (VARIANT& v : all) VariantClear(&v);
+}
+
+void Put(Call& c, IDispatch* d, const wchar_t* name, VARIANT value) {
+  Invoke(c, d, name, DISPATCH_PROPERTYPUT, {}, {value}, {DISPID_PROPERTYPUT});
+}
+
+VARIANT V(const wchar_t* s) { return Make(VT_BSTR, [&](VARIANT& v) { v.bstrVal = SysAllocString(s); }); }
+VARIANT V(LONG n) { return Make(VT_I4, [&](VARIANT& v) { v.lVal = n; }); }
+VARIANT Missing() { return Make(VT_ERROR, [](VARIANT& v) { v.scode = DISP_E_PARAMNOTFOUND; }); }
+VARIANT RefTo(VARIANT* target) { return Make(VT_BYREF | VT_VARIANT, [&](VARIANT& v) { v.pvarVal = target; }); }
+
+std::string LateSql(IDispatch* d) {
+  Call c;
+  Invoke(c, d, L"SQL", DISPATCH_PROPERTYGET, {});
+  if (c.hr != S_OK) return "<error " + Hex(c.hr) + ">";
+  return c.result->vt == VT_BSTR ? Narrow(c.result->bstrVal) : "<vt " + std::to_string(c.result->vt) + ">";
+}
+
+void LateBoundMode() {
+  ComPtr<IDispatch> d;
+  CHECK_HR(CoCreateInstance(CLSID_clsOrbelin, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                            reinterpret_cast<void**>(d.Put())),
+           S_OK);
+  if (!d) return;
+  const WORD kMethod = DISPATCH_METHOD, kGet = DISPATCH_PROPERTYGET, kPut = DISPATCH_PROPERTYPUT;
+
+  // Names in any letter case, named parameters by position.
+  CHECK(Id(d.get(), L"addsimplewhereclause") == 0x6003000B);
+  CHECK(Id(d.get(), L"SQL") == 0x68030008);
+  {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"AddSimpleWhereClause"), const_cast<LPOLESTR>(L"op"),
+                        const_cast<LPOLESTR>(L"Logic")};
+    DISPID ids[3] = {};
+    CHECK_HR(d->GetIDsOfNames(IID_NULL, names, 3, 1033, ids), S_OK);
+    CHECK(ids[0] == 0x6003000B && ids[1] == 3 && ids[2] == 4);
+    LPOLESTR unknown[] = {const_cast<LPOLESTR>(L"NoSuchMember")};
+    CHECK_HR(d->GetIDsOfNames(IID_NULL, unknown, 1, 1033, ids), DISP_E_UNKNOWNNAME);
+  }
+  {
+    Call c;
+    Invoke(c, d.get(), L"AddTable", kMethod, {V(L"T")});
+    CHECK_HR(c.hr, S_OK);
+  }
+  {
+    // A variable passed by reference as Op is written back; a typed
+    // reference too.
+    VARIANT op = V(CLAUSE_LIKE);
+    Call c;
+    Invoke(c, d.get(), L"AddSimpleWhereClause", kMethod, {V(L"Qty"), V(5), Missing(), RefTo(&op)});
+    CHECK_HR(c.hr, S_OK);
+    CHECK(op.vt == VT_I4 && op.lVal == CLAUSE_EQUALS);
+    SHORT typed = CLAUSE_LIKE;
+    Call c2;
+    Invoke(c2, d.get(), L"AddSimpleWhereClause", kMethod,
+           {V(L"Qty"), V(6), V(L""), Make(VT_BYREF | VT_I2, [&](VARIANT& v) { v.piVal = &typed; }),
+            V(LOGIC_OR)});
+    CHECK_HR(c2.hr, S_OK);
+    CHECK(typed == CLAUSE_EQUALS);
+    // Named arguments go to their parameters.
+    Call c3;
+    Invoke(c3, d.get(), L"AddSimpleWhereClause", kMethod, {V(L"Name"), V(L"Sm")}, {V(LOGIC_OR)},
+           {4});
+    CHECK_HR(c3.hr, S_OK);
+    CHECK_TEXT(LateSql(d.get()), "SELECT * FROM T WHERE (Qty = 5) OR (Qty = 6) OR (Name = 'Sm')");
+  }
+  {
+    // Property writes through DISPID_PROPERTYPUT; reads with either flag.
+    Call put;
+    Put(put, d.get(), L"SQLType", V(SQL_TYPE_ACCESS));
+    CHECK_HR(put.hr, S_OK);
+    Call get;
+    Invoke(get, d.get(), L"SQLType", kGet | kMethod, {});
+    CHECK(get.hr == S_OK && get.result->vt == VT_I4 && get.result->lVal == SQL_TYPE_ACCESS);
+    Call flag;
+    Invoke(flag, d.get(), L"AutoQuote", kGet, {});
+    CHECK(flag.hr == S_OK && flag.result->vt == VT_BOOL && flag.result->boolVal == VARIANT_TRUE);
+    Call count;
+    Invoke(count, d.get(), L"TableCount", kGet, {});
+    CHECK(count.hr == S_OK && count.result->vt == VT_I4 && count.result->lVal == 1);
+  }
+  {
+    // Parameter arrays take every argument, none included.
+    Call none;
+    Invoke(none, d.get(), L"AddFields", kMethod, {});
+    CHECK_HR(none.hr, S_OK);
+    VARIANT held = V(L"b");
+    Call three;
+    Invoke(three, d.get(), L"AddFields", kMethod, {V(L"a"), RefTo(&held), V(3)});
+    CHECK_HR(three.hr, S_OK);
+    VariantClear(&held);
+    CHECK_TEXT(LateSql(d.get()),
+               "SELECT a, b, 3 FROM T WHERE (Qty = 5) OR (Qty = 6) OR (Name = 'Sm')");
+  }
+  {
+    // Failures: the component's own through the exception information,
+    // dispatch-level ones as their standard codes.
+    Call c;
+    Invoke(c, d.get(), L"AddValue", kMethod, {Make(VT_NULL, [](VARIANT&) {})});
+    CHECK_HR(c.hr, DISP_E_EXCEPTION);
+    CHECK_HR(c.exception.scode, ControlError(94));
+    CHECK_TEXT(Narrow(c.exception.bstrDescription), "Invalid use of Null");
+    CHECK(c.exception.bstrSource == nullptr && c.exception.bstrHelpFile == nullptr);
+    Call c2;  // a required Value given as omitted receives it, and refuses it
+    Invoke(c2, d.get(), L"AddValue", kMethod, {Missing()});
+    CHECK_HR(c2.hr, DISP_E_EXCEPTION);
+    CHECK_HR(c2.exception.scode, ControlError(25020));
+    CHECK_TEXT(Narrow(c2.exception.bstrDescription), "Invalid argument type");
+    Call c3;
+    Invoke(c3, d.get(), L"AddTable", kMethod, {});
+    CHECK_HR(c3.hr, DISP_E_BADPARAMCOUNT);
+    Call c3b;
+    Invoke(c3b, d.get(), L"AddValue", kMethod, {});
+    CHECK_HR(c3b.hr, DISP_E_BADPARAMCOUNT);
+    Call c4;
+    Put(c4, d.get(), L"SQL", V(L"x"));
+    CHECK_HR(c4.hr, DISP_E_BADPARAMCOUNT);
+    Call c5;
+    c5.hr = d->Invoke(0x12345, IID_NULL, 1033, kMethod, nullptr, c5.result.get(), &c5.exception, nullptr);
+    CHECK_HR(c5.hr, DISP_E_MEMBERNOTFOUND);
+    Call c6;
+    Invoke(c6, d.get(), L"Reset", kGet, {});
+    CHECK_HR(c6.hr, DISP_E_MEMBERNOTFOUND);
+    Call c7;
+    Put(c7, d.get(), L"StatementType", V(L"three"));
+    CHECK_HR(c7.hr, DISP_E_EXCEPTION);
+    CHECK_HR(c7.exception.scode, ControlError(13));
+  }
+}
+
+// ---- DllCanUnloadNow --------------------------------------------------------------
+
+void UnloadMode() {
+  ComPtr<IClassFactory> factory;
+  CHECK_HR(CoGetClassObject(CLSID_clsOrbelin, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                            reinterpret_cast<void**>(factory.Put())),
+           S_OK);
+  if (!factory) return;
+  HMODULE module = GetModuleHandleW(L"Orbelin.dll");
+  CHECK(module != nullptr);
+  auto can_unload = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+  if (!can_unload) return;
+  CHECK_HR(can_unload(), S_OK);  // a factory alone holds nothing
+  ComPtr<_clsOrbelin> a, b;
+  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(a.Put())), S_OK);
+  CHECK_HR(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(b.Put())), S_OK);
+  ComPtr<IUnknown> outer(a.get());
+  ComPtr<IUnknown> aggregated;
+  CHECK_HR(factory->CreateInstance(outer.get(), IID_IUnknown, reinterpret_cast<void**>(aggregated.Put())),
+           CLASS_E_NOAGGREGATION);
+  outer.Reset();
+  CHECK_HR(can_unload(), S_FALSE);
+  a.Reset();
+  CHECK_HR(can_unload(), S_FALSE);
+  b.Reset();
+  CHECK_HR(can_unload(), S_OK);
+  CHECK_HR(factory->LockServer(TRUE), S_OK);
+  CHECK_HR(can_unload(), S_FALSE);
+  CHECK_HR(factory->LockServer(FALSE), S_OK);
+  CHECK_HR(can_unload(), S_OK);
+
+  // Each instance starts afresh.
+  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(a.Put())), S_OK);
+  Bstr t(u"T");
+  a->AddTable(t.get());
+  a->put_StatementType(TYPE_DELETE);
+  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(b.Put())), S_OK);
+  ::STATEMENT_TYPE type;
+  LONG tables = -1;
+  CHECK(b->get_StatementType(&type) == S_OK && type == TYPE_SELECT);
+  CHECK(b->get_TableCount(&tables) == S_OK && tables == 0);
+  a.Reset();
+  b.Reset();
+  CHECK_HR(can_unload(), S_OK);
+}
+
+// ---- After DllUnregisterServer ------------------------------------------------------
+
+void UnregisteredMode() {
+  const wchar_t* keys[] = {
+      L"Orbelin.clsOrbelin",
+      L"CLSID\\{576910F5-1597-4598-8DCC-5B8987914E53}",
+      L"TypeLib\\{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}",
+      L"Interface\\{ED65091D-16D4-4551-9184-892AA938C829}",
+      L"OrbelinTest.Helper",
+      L"CLSID\\{3E0B9C1A-6F2D-4B8E-A5C7-91D4E2F60B38}",
+  };
+  for (const wchar_t* k : keys) {
+    HKEY key;
+    const bool open = RegOpenKeyExW(HKEY_CLASSES_ROOT, k, 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (open) RegCloseKey(key);
+    Check(!open, "key left behind: HKCR\\" + Narrow(std::wstring_view(k)), __LINE__);
+  }
+  CLSID clsid;
+  CHECK_HR(CLSIDFromProgID(L"Orbelin.clsOrbelin", &clsid), CO_E_CLASSSTRING);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::printf("usage: orbelin_com_client typelib|early|late|unload|unregistered\n");
+    return 2;
+  }
+  CoInitialize(nullptr);
+  const std::string mode = argv[1];
+  if (mode == "typelib") TypeLibraryMode();
+  else if (mode == "early") EarlyBoundMode();
+  else if (mode == "late") LateBoundMode();
+  else if (mode == "unload") UnloadMode();
+  else if (mode == "unregistered") UnregisteredMode();
+  else {
+    std::printf("unknown mode %s\n", mode.c_str());
+    return 2;
+  }
+  CoUninitialize();
+  std::printf("%s: %d checks, %d failures\n", mode.c_str(), g_checks, g_failures);
+  return g_failures == 0 && g_checks > 0 ? 0 : 1;
+}
