@@ -80,12 +80,15 @@ void clsOrbelin::SQLType(std::int32_t dialect) {
 
 void clsOrbelin::AddField(std::u16string_view FieldName, std::u16string_view TableName) {
   BuilderState& s = *state_;
-  s.field_items.push_back(internal::ColumnText(FieldName, TableName, s.auto_bracket));
+  internal::TextBuffer column;
+  internal::AppendColumnText(column, FieldName, TableName, s.auto_bracket);
+  s.field_items.push_back(column);
 }
 
 void clsOrbelin::AddTable(std::u16string_view TableName) {
   BuilderState& s = *state_;
-  const std::u16string name = internal::FormatName(TableName, s.auto_bracket);
+  internal::TextBuffer name;
+  internal::AppendFormattedName(name, TableName, s.auto_bracket);
   if (!s.tables.Contains(name)) {
     CheckCapacity(s.tables.size());
     s.tables.Add(name);
@@ -99,7 +102,8 @@ void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& Orde
                                 std::u16string_view TableName) {
   BuilderState& s = *state_;
   const bool descending = ToBoolean(OrderDesc);
-  std::u16string column = internal::ColumnText(FieldName, TableName, s.auto_bracket);
+  internal::TextBuffer column;
+  internal::AppendColumnText(column, FieldName, TableName, s.auto_bracket);
   CheckCapacity(s.order_items.size());
   AppendPaired(s.order_items, column, s.order_desc_flags, descending);
 }

@@ -19,7 +19,8 @@ constexpr std::size_t kMaxDots = 32766;
 
 }  // namespace
 
-void AppendFormattedName(std::u16string& out, std::u16string_view name, bool auto_bracket) {
+template <typename Out>
+void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) {
   const auto dots = static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.'));
   if (dots == 0) {
     // A plain name is judged trimmed, and only "(" or a leading "[" keeps it
@@ -64,19 +65,26 @@ std::u16string FormatName(std::u16string_view name, bool auto_bracket) {
   return out;
 }
 
-std::u16string ColumnText(std::u16string_view field, std::u16string_view table,
-                          bool auto_bracket) {
-  std::u16string out;
-  out.reserve(field.size() + table.size() + 5);
+template <typename Out>
+void AppendColumnText(Out& out, std::u16string_view field, std::u16string_view table,
+                      bool auto_bracket) {
   if (!table.empty()) {
     AppendFormattedName(out, table, auto_bracket);
     out.push_back(u'.');
   }
   AppendFormattedName(out, field, auto_bracket);
+}
+
+std::u16string ColumnText(std::u16string_view field, std::u16string_view table,
+                          bool auto_bracket) {
+  std::u16string out;
+  out.reserve(field.size() + table.size() + 5);
+  AppendColumnText(out, field, table, auto_bracket);
   return out;
 }
 
-void AppendQuoted(std::u16string& out, std::u16string_view text) {
+template <typename Out>
+void AppendQuoted(Out& out, std::u16string_view text) {
   out.push_back(u'\'');
   std::size_t begin = 0;
   for (std::size_t i; (i = text.find(u'\'', begin)) != std::u16string_view::npos; begin = i + 1) {
@@ -93,6 +101,13 @@ std::u16string QuoteText(std::u16string_view text) {
   AppendQuoted(out, text);
   return out;
 }
+
+template void AppendFormattedName(std::u16string&, std::u16string_view, bool);
+template void AppendFormattedName(TextBuffer&, std::u16string_view, bool);
+template void AppendColumnText(std::u16string&, std::u16string_view, std::u16string_view, bool);
+template void AppendColumnText(TextBuffer&, std::u16string_view, std::u16string_view, bool);
+template void AppendQuoted(std::u16string&, std::u16string_view);
+template void AppendQuoted(TextBuffer&, std::u16string_view);
 
 char16_t LikeWildcard(std::int32_t sql_type) noexcept {
   return sql_type == SQL_TYPE_ACCESS ? u'*' : u'%';

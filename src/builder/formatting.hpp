@@ -7,27 +7,37 @@
 #include <string>
 #include <string_view>
 
+#include "builder/small_vector.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin::internal {
+
+// A text being formatted before it is recorded; a short one stays on the stack.
+using TextBuffer = SmallVector<char16_t, 128>;
 
 // Trims a name and brackets it, or each of its dotted parts, when it holds a
 // blank and AutoBracket is on:
 //   "  Order Date  " -> [Order Date]       "Order Details.Unit Price" -> [Order Details].[Unit Price]
 //   "Count(Order ID)" stays as it is       " Orders.OrderID" -> [ Orders].OrderID
 // Throws Error 6 for a name with 32767 or more dots.
+// The Append forms add the text to out, a std::u16string or a TextBuffer.
 std::u16string FormatName(std::u16string_view name, bool auto_bracket);
-void AppendFormattedName(std::u16string& out, std::u16string_view name, bool auto_bracket);
+template <typename Out>
+void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket);
 
 // The column text of AddField, AddOrderClause and AddSimpleWhereClause:
 // FormatName(table) + "." + FormatName(field) when table is not "" (untrimmed
 // length), else FormatName(field).
 std::u16string ColumnText(std::u16string_view field, std::u16string_view table,
                           bool auto_bracket);
+template <typename Out>
+void AppendColumnText(Out& out, std::u16string_view field, std::u16string_view table,
+                      bool auto_bracket);
 
 // 'text' with every apostrophe doubled: It's -> 'It''s'.
 std::u16string QuoteText(std::u16string_view text);
-void AppendQuoted(std::u16string& out, std::u16string_view text);
+template <typename Out>
+void AppendQuoted(Out& out, std::u16string_view text);
 
 // "*" in the Access dialect, "%" in any other.
 char16_t LikeWildcard(std::int32_t sql_type) noexcept;

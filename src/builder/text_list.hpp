@@ -8,25 +8,33 @@
 #include <string_view>
 #include <vector>
 
+#include "builder/small_vector.hpp"
+
 namespace orbelin::internal {
 
 // An ordered list of texts kept back to back in one buffer, so that recording
-// a fragment costs no allocation of its own.
+// a fragment costs no allocation of its own. The first few texts are kept
+// inside the list, so a short list allocates nothing at all.
 class TextList {
  public:
   void push_back(std::u16string_view text) {
     chars_.append(text);
-    ends_.push_back(chars_.size());
+    try {
+      ends_.push_back(chars_.size());
+    } catch (...) {
+      chars_.truncate(ends_.empty() ? 0 : ends_.back());
+      throw;
+    }
   }
-  void pop_back() {
+  void pop_back() noexcept {
     ends_.pop_back();
-    chars_.resize(ends_.empty() ? 0 : ends_.back());
+    chars_.truncate(ends_.empty() ? 0 : ends_.back());
   }
   std::size_t size() const noexcept { return ends_.size(); }
   bool empty() const noexcept { return ends_.empty(); }
   std::u16string_view operator[](std::size_t i) const noexcept {
     std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::u16string_view(chars_).substr(begin, ends_[i] - begin);
+    return std::u16string_view(chars_.data() + begin, ends_[i] - begin);
   }
   std::u16string_view back() const noexcept { return (*this)[size() - 1]; }
   // The length of all texts together.
@@ -38,8 +46,8 @@ class TextList {
   bool operator==(const TextList&) const = default;
 
  private:
-  std::u16string chars_;
-  std::vector<std::size_t> ends_;
+  SmallVector<char16_t, 32> chars_;
+  SmallVector<std::size_t, 4> ends_;
 };
 
 // The table list: distinct names in insertion order, looked up without regard

@@ -1,0 +1,111 @@
+// A vector of trivially copyable elements whose first N elements live inside
+// the object, so that a short list costs no allocation.
+#ifndef ORBELIN_BUILDER_SMALL_VECTOR_HPP_
+#define ORBELIN_BUILDER_SMALL_VECTOR_HPP_
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+namespace orbelin::internal {
+
+template <typename T, std::size_t N>
+class SmallVector {
+  static_assert(std::is_trivially_copyable_v<T> && N > 0);
+
+ public:
+  SmallVector() noexcept = default;
+  SmallVector(const SmallVector& other) { append(other.data(), other.size()); }
+  SmallVector& operator=(const SmallVector& other) {
+    if (this != &other) {
+      size_ = 0;
+      append(other.data(), other.size());
+    }
+    return *this;
+  }
+  SmallVector(SmallVector&& other) noexcept { *this = std::move(other); }
+  SmallVector& operator=(SmallVector&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    if (other.on_heap()) {
+      data_ = other.data_;
+      capacity_ = other.capacity_;
+    } else {
+      data_ = inline_;
+      capacity_ = N;
+      std::memcpy(inline_, other.inline_, other.size_ * sizeof(T));
+    }
+    size_ = other.size_;
+    other.data_ = other.inline_;
+    other.size_ = 0;
+    other.capacity_ = N;
+    return *this;
+  }
+  ~SmallVector() { Release(); }
+
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  const T* data() const noexcept { return data_; }
+  T* data() noexcept { return data_; }
+  const T* begin() const noexcept { return data_; }
+  const T* end() const noexcept { return data_ + size_; }
+  const T& operator[](std::size_t i) const noexcept { return data_[i]; }
+  T& operator[](std::size_t i) noexcept { return data_[i]; }
+  const T& back() const noexcept { return data_[size_ - 1]; }
+
+  void push_back(T value) {
+    if (size_ == capacity_) Grow(size_ + 1);
+    data_[size_++] = value;
+  }
+  void append(const T* values, std::size_t count) {
+    if (count > capacity_ - size_) Grow(size_ + count);
+    if (count != 0) std::memcpy(data_ + size_, values, count * sizeof(T));
+    size_ += count;
+  }
+  // Lets a vector of characters stand where text is appended.
+  void append(std::u16string_view text)
+    requires std::is_same_v<T, char16_t>
+  {
+    append(text.data(), text.size());
+  }
+  operator std::u16string_view() const noexcept
+    requires std::is_same_v<T, char16_t>
+  {
+    return {data_, size_};
+  }
+  void pop_back() noexcept { --size_; }
+  // Drops the elements from position size on; size must not exceed size().
+  void truncate(std::size_t size) noexcept { size_ = size; }
+  void clear() noexcept { size_ = 0; }
+
+  friend bool operator==(const SmallVector& a, const SmallVector& b) noexcept {
+    return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+  }
+
+ private:
+  bool on_heap() const noexcept { return data_ != inline_; }
+  void Release() noexcept {
+    if (on_heap()) std::allocator<T>().deallocate(data_, capacity_);
+  }
+  // At least doubles, so appending stays linear.
+  void Grow(std::size_t needed) {
+    const std::size_t capacity = std::max(needed, 2 * capacity_);
+    T* data = std::allocator<T>().allocate(capacity);
+    std::memcpy(data, data_, size_ * sizeof(T));
+    Release();
+    data_ = data;
+    capacity_ = capacity;
+  }
+
+  T* data_ = inline_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = N;
+  T inline_[N];
+};
+
+}  // namespace orbelin::internal
+
+#endif  // ORBELIN_BUILDER_SMALL_VECTOR_HPP_
