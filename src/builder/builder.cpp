@@ -5,6 +5,7 @@
 
 #include "builder/formatting.hpp"
 #include "builder/state.hpp"
+#include "builder/text_util.hpp"
 #include "orbelin/error.hpp"
 
 namespace orbelin {
@@ -89,9 +90,10 @@ void clsOrbelin::AddTable(std::u16string_view TableName) {
   BuilderState& s = *state_;
   internal::TextBuffer name;
   internal::AppendFormattedName(name, TableName, s.auto_bracket);
-  if (!s.tables.Contains(name)) {
+  const std::size_t hash = internal::HashNoCase(name);
+  if (s.tables.Find(name, hash) < 0) {
     CheckCapacity(s.tables.size());
-    s.tables.Add(name);
+    s.tables.Add(name, hash);
   }
   // The table list is now the FROM source, even when the name was listed.
   s.complex_from_clause.clear();

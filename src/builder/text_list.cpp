@@ -4,9 +4,8 @@
 
 namespace orbelin::internal {
 
-std::ptrdiff_t TableList::Find(std::u16string_view name) const noexcept {
+std::ptrdiff_t TableList::Find(std::u16string_view name, std::size_t hash) const noexcept {
   if (slots_.empty()) return -1;
-  const std::size_t hash = HashNoCase(name);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint32_t slot = slots_[i];
@@ -18,10 +17,9 @@ std::ptrdiff_t TableList::Find(std::u16string_view name) const noexcept {
   }
 }
 
-void TableList::Add(std::u16string_view name) {
+void TableList::Add(std::u16string_view name, std::size_t hash) {
   // Keep the load factor at or below one half.
   if ((names_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
-  const std::size_t hash = HashNoCase(name);
   names_.push_back(name);
   hashes_.push_back(hash);
   const std::size_t mask = slots_.size() - 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "builder/small_vector.hpp"
+#include "builder/text_util.hpp"
 
 namespace orbelin::internal {
 
@@ -55,10 +56,16 @@ class TextList {
 class TableList {
  public:
   // The position of a name equal to name in any letter case, or -1.
-  std::ptrdiff_t Find(std::u16string_view name) const noexcept;
+  std::ptrdiff_t Find(std::u16string_view name) const noexcept {
+    return Find(name, HashNoCase(name));
+  }
   bool Contains(std::u16string_view name) const noexcept { return Find(name) >= 0; }
   // Appends name, which must not be listed yet.
-  void Add(std::u16string_view name);
+  void Add(std::u16string_view name) { Add(name, HashNoCase(name)); }
+  // The same with hash = HashNoCase(name), for a caller that looks a name up
+  // and then adds it.
+  std::ptrdiff_t Find(std::u16string_view name, std::size_t hash) const noexcept;
+  void Add(std::u16string_view name, std::size_t hash);
 
   std::size_t size() const noexcept { return names_.size(); }
   bool empty() const noexcept { return names_.empty(); }

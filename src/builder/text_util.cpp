@@ -1,5 +1,7 @@
 #include "builder/text_util.hpp"
 
+#include <cstring>
+
 namespace orbelin::internal {
 namespace {
 #include "builder/case_folding_table.inc"
@@ -12,8 +14,7 @@ std::u16string_view Trim(std::u16string_view s) noexcept {
   return s.substr(begin, end - begin);
 }
 
-char16_t FoldCase(char16_t c) noexcept {
-  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+char16_t FoldCaseBeyondAscii(char16_t c) noexcept {
   return static_cast<char16_t>(c + kFoldDelta[kFoldBlock[c >> 8]][c & 0xFF]);
 }
 
@@ -26,12 +27,31 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) noexcept {
 }
 
 std::size_t HashNoCase(std::u16string_view s) noexcept {
-  // FNV-1a over the folded units, folded on the fly so no temporary is made.
-  std::uint64_t h = 14695981039346656037ull;
-  for (char16_t c : s) {
-    h ^= FoldCase(c);
-    h *= 1099511628211ull;
+  // Four units at a time: a block of ASCII is folded with a few arithmetic
+  // operations on all four at once; a block with any other unit is folded
+  // unit by unit. Either way the hash is one of the folded units only.
+  constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80ull;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = s.size() * kMultiplier;
+  std::size_t i = 0;
+  for (; i + 4 <= s.size(); i += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, sizeof w);
+    if ((w & kHighBits) == 0) {
+      // A unit gets bit 7 from the first sum when it is at least 'A' and from
+      // the second when it is above 'Z'; letters get 0x20 added.
+      const std::uint64_t at_least_a = w + 0x003F003F003F003Full;
+      const std::uint64_t above_z = w + 0x0025002500250025ull;
+      w |= ((at_least_a & ~above_z) & 0x0080008000800080ull) >> 2;
+    } else {
+      w = 0;
+      for (std::size_t k = 0; k < 4; ++k) w |= std::uint64_t{FoldCase(s[i + k])} << (16 * k);
+    }
+    h = (h ^ w) * kMultiplier;
   }
+  for (; i < s.size(); ++i) h = (h ^ FoldCase(s[i])) * kMultiplier;
+  h ^= h >> 32;
+  h *= kMultiplier;
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 

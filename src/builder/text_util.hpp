@@ -14,7 +14,12 @@ namespace orbelin::internal {
 std::u16string_view Trim(std::u16string_view s) noexcept;
 
 // Simple case folding of one 16-bit unit; surrogates fold to themselves.
-char16_t FoldCase(char16_t c) noexcept;
+// Inline for ASCII, which is nearly every name.
+char16_t FoldCaseBeyondAscii(char16_t c) noexcept;
+inline char16_t FoldCase(char16_t c) noexcept {
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+  return FoldCaseBeyondAscii(c);
+}
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) noexcept;
 
