@@ -116,9 +116,7 @@ std::uint32_t FoldAscii(std::uint32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 
 
 // SQLite's LIKE without ESCAPE: "%" any run, "_" one character, ASCII
 // letters in any case, everything else as it is.
-bool Like(std::u16string_view text, std::u16string_view pattern) {
-  const auto t = CodePoints(text);
-  const auto p = CodePoints(pattern);
+bool Like(const std::vector<std::uint32_t>& t, const std::vector<std::uint32_t>& p) {
   std::size_t ti = 0, pi = 0, star = std::string::npos, mark = 0;
   while (ti < t.size()) {
     if (pi < p.size() && p[pi] == '%') {
@@ -286,14 +284,32 @@ TEST_F(SqliteRoundTrip, HostileTextsRoundTripThroughEveryOperator) {
   }
   ASSERT_NO_FATAL_FAILURE(ExpectUnharmed());
 
+  // Each row's text as SQLite compares it (UTF-8 bytes) and as LIKE sees it
+  // (characters), worked out once.
+  struct Row {
+    std::int64_t id;
+    std::string utf8;
+    std::vector<std::uint32_t> chars;
+  };
+  std::vector<Row> rows;
+  for (const auto& [id, name] : model_) rows.push_back({id, Utf8(*name), CodePoints(*name)});
+  auto ids_where = [&](const std::function<bool(const Row&)>& pred) {
+    std::set<std::int64_t> ids;
+    for (const Row& r : rows) {
+      if (pred(r)) ids.insert(r.id);
+    }
+    return ids;
+  };
+
   for (const auto& h : texts) {
     SCOPED_TRACE(Utf8(h).substr(0, 60));
     const std::string u = Utf8(h);
     auto compare = [&](auto cmp) {
-      return Where([&](const std::u16string& n) { return cmp(Utf8(n).compare(u)); });
+      return ids_where([&](const Row& r) { return cmp(r.utf8.compare(u)); });
     };
-    EXPECT_EQ(Select(Value(h), CLAUSE_EQUALS), compare([](int c) { return c == 0; }));
-    EXPECT_EQ(Select(Value(h), CLAUSE_EQUALS).size(), static_cast<std::size_t>(kWays));
+    const auto equal = compare([](int c) { return c == 0; });
+    EXPECT_EQ(equal.size(), static_cast<std::size_t>(kWays));
+    EXPECT_EQ(Select(Value(h), CLAUSE_EQUALS), equal);
     EXPECT_EQ(Select(Value(h), CLAUSE_DOESNOTEQUAL), compare([](int c) { return c != 0; }));
     EXPECT_EQ(Select(Value(h), CLAUSE_GREATERTHAN), compare([](int c) { return c > 0; }));
     EXPECT_EQ(Select(Value(h), CLAUSE_LESSTHAN), compare([](int c) { return c < 0; }));
@@ -303,13 +319,17 @@ TEST_F(SqliteRoundTrip, HostileTextsRoundTripThroughEveryOperator) {
     if (u.size() > 50000) continue;
     // The value's own "%" and "_" stay wildcards, so the expected rows follow
     // the same pattern; every row always matches its own text.
+    const auto matching = [&](const std::u16string& pattern) {
+      const auto p = CodePoints(pattern);
+      return ids_where([&](const Row& r) { return Like(r.chars, p); });
+    };
     const auto like = Select(Value(h), CLAUSE_LIKE);
-    EXPECT_EQ(like, Where([&](const std::u16string& n) { return Like(n, u"%" + h + u"%"); }));
+    EXPECT_EQ(like, matching(u"%" + h + u"%"));
     const auto starts = Select(Value(h), CLAUSE_STARTWITH);
-    EXPECT_EQ(starts, Where([&](const std::u16string& n) { return Like(n, h + u"%"); }));
+    EXPECT_EQ(starts, matching(h + u"%"));
     const auto ends = Select(Value(h), CLAUSE_ENDWITH);
-    EXPECT_EQ(ends, Where([&](const std::u16string& n) { return Like(n, u"%" + h); }));
-    for (const auto& own : compare([](int c) { return c == 0; })) {
+    EXPECT_EQ(ends, matching(u"%" + h));
+    for (const auto own : equal) {
       EXPECT_TRUE(like.count(own) && starts.count(own) && ends.count(own));
     }
   }
