@@ -21,12 +21,17 @@ constexpr std::size_t kMaxDots = 32766;
 
 template <typename Out>
 void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) {
-  const auto dots = static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.'));
-  if (dots == 0) {
+  // One pass notes which characters below 64 occur, so that a name without
+  // blanks, dots or "(" needs no further search.
+  std::uint64_t seen = 0;
+  for (char16_t c : name) seen |= c < 64 ? std::uint64_t{1} << c : 0;
+  const bool blank = (seen >> u' ') & 1;
+  if (((seen >> u'.') & 1) == 0) {
     // A plain name is judged trimmed, and only "(" or a leading "[" keeps it
     // out of brackets.
-    std::u16string_view t = Trim(name);
-    if (auto_bracket && (t.empty() || t[0] != u'[') && !Contains(t, u'(') && Contains(t, u' ')) {
+    std::u16string_view t = blank ? Trim(name) : name;
+    if (auto_bracket && blank && ((seen >> u'(') & 1) == 0 && (t.empty() || t[0] != u'[') &&
+        Contains(t, u' ')) {
       out.push_back(u'[');
       out.append(t);
       out.push_back(u']');
@@ -35,6 +40,7 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) 
     }
     return;
   }
+  const auto dots = static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.'));
   if (dots > kMaxDots) throw Error::FromNumber(kErrOverflow);
   // A dotted name is judged part by part as split, untrimmed, and any "(",
   // ")" or "[" in a part keeps that part out of brackets.
