@@ -7,6 +7,7 @@
 #include <oleauto.h>
 #include <olectl.h>
 
+#include <climits>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -50,21 +51,23 @@ std::wstring Text(const VARIANT& v) {
   return s;
 }
 
-// A decimal from a plain text of digits with at most one point: "-12.345".
+// A decimal from a plain text of digits with at most one point: "-12.340"
+// keeps its three places. Up to 96 bits of magnitude.
 DECIMAL ParseDecimal(const std::wstring& text) {
   DECIMAL d = {};
-  ULONGLONG magnitude = 0;
+  unsigned __int128 magnitude = 0;
   BYTE scale = 0;
   bool point = false;
   for (wchar_t c : text) {
     if (c == L'-') d.sign = DECIMAL_NEG;
     else if (c == L'.') point = true;
     else if (c >= L'0' && c <= L'9') {
-      magnitude = magnitude * 10 + (c - L'0');
+      magnitude = magnitude * 10 + static_cast<unsigned>(c - L'0');
       if (point) ++scale;
     }
   }
-  d.Lo64 = magnitude;
+  d.Lo64 = static_cast<ULONGLONG>(magnitude);
+  d.Hi32 = static_cast<ULONG>(magnitude >> 64);
   d.scale = scale;
   return d;
 }
@@ -82,9 +85,13 @@ HRESULT MakeArray(VARTYPE vt, const std::vector<SAFEARRAYBOUND>& bounds,
       HRESULT hr = vt == VT_VARIANT ? VariantCopyInd(&item, const_cast<VARIANT*>(&Arg(p, i)))
                                     : VariantChangeType(&item, const_cast<VARIANT*>(&Arg(p, i)), 0, vt);
       if (SUCCEEDED(hr)) {
-        void* value = vt == VT_VARIANT ? static_cast<void*>(&item)
-                      : vt == VT_BSTR  ? static_cast<void*>(item.bstrVal)
-                                       : static_cast<void*>(&item.lVal);
+        // SafeArrayPutElement takes a BSTR or an interface itself, any other
+        // element by the address of its payload.
+        void* value = vt == VT_VARIANT                       ? static_cast<void*>(&item)
+                      : vt == VT_BSTR                        ? static_cast<void*>(item.bstrVal)
+                      : vt == VT_DISPATCH || vt == VT_UNKNOWN ? static_cast<void*>(item.punkVal)
+                      : vt == VT_DECIMAL                     ? static_cast<void*>(&item.decVal)
+                                                             : static_cast<void*>(&item.lVal);
         hr = SafeArrayPutElement(array, &index, value);
       }
       VariantClear(&item);
@@ -132,6 +139,12 @@ const Member kMembers[] = {
        std::vector<SAFEARRAYBOUND> b = {{p->cArgs, 0}};
        return MakeArray(VT_I4, b, p, 0, out);
      }},
+    // TypedArray(vt, items...): an array of that element type, lower bound 0.
+    {L"TypedArray", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       std::vector<SAFEARRAYBOUND> b = {{p->cArgs - 1, 0}};
+       return MakeArray(static_cast<VARTYPE>(Long(Arg(p, 0))), b, p, 1, out);
+     }},
     // Unsized(): an array of Values that was never given dimensions.
     {L"Unsized", [](const DISPPARAMS*, VARIANT* out) {
        out->vt = VT_ARRAY | VT_VARIANT;
@@ -142,6 +155,105 @@ const Member kMembers[] = {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->decVal = ParseDecimal(Text(Arg(p, 0)));
        out->vt = VT_DECIMAL;
+       return S_OK;
+     }},
+    // Scalars from exact texts, so that no locale and no rounding of the
+    // script engine comes between: Int16("-5"), Byte("9"), IntPtr("7") (VT_INT,
+    // or VT_I8 when it does not fit), Single("0.1"), Double("2.5E-3"),
+    // CurrencyUnits("123400") (12.34), Date("46378.4375"), ErrorCode("5"),
+    // Missing() (the omitted-argument error code).
+    {L"Int16", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       out->vt = VT_I2;
+       out->iVal = static_cast<SHORT>(_wtoi(Text(Arg(p, 0)).c_str()));
+       return S_OK;
+     }},
+    {L"Byte", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       out->vt = VT_UI1;
+       out->bVal = static_cast<BYTE>(_wtoi(Text(Arg(p, 0)).c_str()));
+       return S_OK;
+     }},
+    {L"IntPtr", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       const long long n = _wtoi64(Text(Arg(p, 0)).c_str());
+       if (n >= INT_MIN && n <= INT_MAX) {
+         out->vt = VT_INT;
+         out->intVal = static_cast<INT>(n);
+       } else {
+         out->vt = VT_I8;
+         out->llVal = n;
+       }
+       return S_OK;
+     }},
+    {L"Single", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       out->vt = VT_R4;
+       out->fltVal = static_cast<FLOAT>(wcstod(Text(Arg(p, 0)).c_str(), nullptr));
+       return S_OK;
+     }},
+    {L"Double", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       out->vt = VT_R8;
+       out->dblVal = wcstod(Text(Arg(p, 0)).c_str(), nullptr);
+       return S_OK;
+     }},
+    {L"CurrencyUnits", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       out->vt = VT_CY;
+       out->cyVal.int64 = _wtoi64(Text(Arg(p, 0)).c_str());
+       return S_OK;
+     }},
+    {L"Date", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       out->vt = VT_DATE;
+       out->date = wcstod(Text(Arg(p, 0)).c_str(), nullptr);
+       return S_OK;
+     }},
+    {L"ErrorCode", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       out->vt = VT_ERROR;
+       out->scode = static_cast<SCODE>(_wtoi64(Text(Arg(p, 0)).c_str()));
+       return S_OK;
+     }},
+    // Utf16("0047 00FC"): the text of these UTF-16 code units.
+    {L"Utf16", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       std::wstring codes = Text(Arg(p, 0)), text;
+       for (std::size_t at = 0; at < codes.size();) {
+         wchar_t* end = nullptr;
+         text.push_back(static_cast<wchar_t>(wcstoul(codes.c_str() + at, &end, 16)));
+         at = static_cast<std::size_t>(end - codes.c_str());
+         while (at < codes.size() && codes[at] == L' ') ++at;
+       }
+       out->vt = VT_BSTR;
+       out->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+       return S_OK;
+     }},
+    // Escape(text): the text with each code unit beyond ASCII written as
+    // \uXXXX and each backslash doubled; wine's cscript prints only its
+    // ANSI code page.
+    {L"Escape", [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       std::wstring text = Text(Arg(p, 0)), escaped;
+       for (wchar_t c : text) {
+         if (c == L'\\') {
+           escaped += L"\\\\";
+         } else if (c < 0x80) {
+           escaped.push_back(c);
+         } else {
+           wchar_t code[8];
+           swprintf(code, 8, L"\\u%04X", static_cast<unsigned>(c));
+           escaped += code;
+         }
+       }
+       out->vt = VT_BSTR;
+       out->bstrVal = SysAllocStringLen(escaped.data(), static_cast<UINT>(escaped.size()));
+       return S_OK;
+     }},
+    {L"Missing", [](const DISPPARAMS*, VARIANT* out) {
+       out->vt = VT_ERROR;
+       out->scode = DISP_E_PARAMNOTFOUND;
        return S_OK;
      }},
     {L"IntValue", [](const DISPPARAMS* p, VARIANT* out) {

@@ -42,11 +42,6 @@ Value WholeDecimal(std::uint64_t magnitude, bool negative) {
   return Value::FromDecimal(r);
 }
 
-Value SignedDecimal(std::int64_t n) {
-  const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : n;
-  return WholeDecimal(magnitude, n < 0);
-}
-
 // The Value kind that holds the elements of a SAFEARRAY of vt.
 ValueKind ElementKind(VARTYPE vt) {
   switch (vt) {
@@ -62,9 +57,9 @@ ValueKind ElementKind(VARTYPE vt) {
     case VT_BOOL: return kBoolean;
     case VT_VARIANT: return kVariant;
     case VT_UNKNOWN: return kDataObject;
-    case VT_DECIMAL: case VT_UI4: case VT_UINT: case VT_I8: case VT_UI8: return kDecimal;
+    case VT_DECIMAL: case VT_UI4: case VT_UINT: case VT_UI8: return kDecimal;
     case VT_UI1: return kByte;
-    case VT_INT: return kIntPtr;
+    case VT_INT: case VT_I8: return kIntPtr;
     case VT_RECORD: return kRecord;
     default: FailUnsupportedType();
   }
@@ -226,7 +221,7 @@ Value Read(VARTYPE vt, const void* p, int depth) {
     case VT_UI2: return Value(static_cast<std::int32_t>(*static_cast<const USHORT*>(p)));
     case VT_UI4: return WholeDecimal(*static_cast<const ULONG*>(p), false);
     case VT_UINT: return WholeDecimal(*static_cast<const UINT*>(p), false);
-    case VT_I8: return SignedDecimal(*static_cast<const LONGLONG*>(p));
+    case VT_I8: return Value::IntPtr(*static_cast<const LONGLONG*>(p));
     case VT_UI8: return WholeDecimal(*static_cast<const ULONGLONG*>(p), false);
     case VT_INT: return Value::IntPtr(*static_cast<const INT*>(p));
     default: FailUnsupportedType();

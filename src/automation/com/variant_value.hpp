@@ -4,10 +4,11 @@
 // keeps its element kind, bounds and dimensions, an object reference keeps
 // the client's object alive for as long as the Value (or a copy the builder
 // stores) lives, and an object answering the collection interface becomes a
-// Collection of its items in enumeration order. Kinds the core has no number
-// for are widened to one that holds the value exactly: VT_I1 to a 16-bit
-// integer, VT_UI2 to a 32-bit integer, VT_UI4, VT_UINT, VT_I8 and VT_UI8 to a
-// decimal.
+// Collection of its items in enumeration order. VT_INT and VT_I8 are the
+// machine-size integer (kind 22, 64 bits here); going back it is VT_INT when
+// it fits and VT_I8 otherwise. Kinds the core has no number for are widened to
+// one that holds the value exactly: VT_I1 to a 16-bit integer, VT_UI2 to a
+// 32-bit integer, VT_UI4, VT_UINT and VT_UI8 to a decimal.
 //
 // Failures throw orbelin::Error: 458 for a variant type that automation does
 // not allow, 13 for a Value that has no variant (an object made by the core
