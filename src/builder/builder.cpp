@@ -5,7 +5,6 @@
 
 #include "builder/formatting.hpp"
 #include "builder/state.hpp"
-#include "builder/text_util.hpp"
 #include "orbelin/error.hpp"
 
 namespace orbelin {
@@ -90,7 +89,7 @@ void clsOrbelin::AddTable(std::u16string_view TableName) {
   BuilderState& s = *state_;
   internal::TextBuffer name;
   internal::AppendFormattedName(name, TableName, s.auto_bracket);
-  const std::size_t hash = internal::HashNoCase(name);
+  const std::size_t hash = s.tables.Hash(name);
   if (s.tables.Find(name, hash) < 0) {
     CheckCapacity(s.tables.size());
     s.tables.Add(name, hash);

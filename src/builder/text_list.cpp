@@ -5,7 +5,12 @@
 namespace orbelin::internal {
 
 std::ptrdiff_t TableList::Find(std::u16string_view name, std::size_t hash) const noexcept {
-  if (slots_.empty()) return -1;
+  if (slots_.empty()) {
+    for (std::size_t pos = 0; pos < names_.size(); ++pos) {
+      if (EqualsNoCase(names_[pos], name)) return static_cast<std::ptrdiff_t>(pos);
+    }
+    return -1;
+  }
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint32_t slot = slots_[i];
@@ -18,6 +23,11 @@ std::ptrdiff_t TableList::Find(std::u16string_view name, std::size_t hash) const
 }
 
 void TableList::Add(std::u16string_view name, std::size_t hash) {
+  if (slots_.empty()) {
+    names_.push_back(name);
+    if (names_.size() > kScannedNames) Index();
+    return;
+  }
   // Keep the load factor at or below one half.
   if ((names_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
   names_.push_back(name);
@@ -26,6 +36,15 @@ void TableList::Add(std::u16string_view name, std::size_t hash) {
   std::size_t i = hash & mask;
   while (slots_[i] != 0) i = (i + 1) & mask;
   slots_[i] = static_cast<std::uint32_t>(names_.size());
+}
+
+// Builds the index over every name. Should memory run out, the list stays
+// whole and is scanned.
+void TableList::Index() {
+  hashes_.clear();
+  hashes_.reserve(names_.size() * 2);
+  for (std::size_t pos = 0; pos < names_.size(); ++pos) hashes_.push_back(HashNoCase(names_[pos]));
+  Rehash(4 * kScannedNames);
 }
 
 void TableList::Rehash(std::size_t slot_count) {

@@ -52,18 +52,22 @@ class TextList {
 };
 
 // The table list: distinct names in insertion order, looked up without regard
-// to letter case in constant time.
+// to letter case. A short list is scanned; a longer one is looked up through
+// a hash index in constant time.
 class TableList {
  public:
   // The position of a name equal to name in any letter case, or -1.
-  std::ptrdiff_t Find(std::u16string_view name) const noexcept {
-    return Find(name, HashNoCase(name));
-  }
+  std::ptrdiff_t Find(std::u16string_view name) const noexcept { return Find(name, Hash(name)); }
   bool Contains(std::u16string_view name) const noexcept { return Find(name) >= 0; }
   // Appends name, which must not be listed yet.
-  void Add(std::u16string_view name) { Add(name, HashNoCase(name)); }
-  // The same with hash = HashNoCase(name), for a caller that looks a name up
-  // and then adds it.
+  void Add(std::u16string_view name) { Add(name, Hash(name)); }
+
+  // The same with hash = Hash(name), for a caller that looks a name up and
+  // then adds it. Hash is HashNoCase(name) once the list is indexed and 0
+  // while it is scanned.
+  std::size_t Hash(std::u16string_view name) const noexcept {
+    return slots_.empty() ? 0 : HashNoCase(name);
+  }
   std::ptrdiff_t Find(std::u16string_view name, std::size_t hash) const noexcept;
   void Add(std::u16string_view name, std::size_t hash);
 
@@ -75,11 +79,17 @@ class TableList {
   bool operator==(const TableList& other) const noexcept { return names_ == other.names_; }
 
  private:
+  // Lists of up to this many names are scanned.
+  static constexpr std::size_t kScannedNames = 8;
+
+  void Index();
   void Rehash(std::size_t slot_count);
 
   TextList names_;
-  std::vector<std::size_t> hashes_;  // HashNoCase of each name, kept for rehashing
-  std::vector<std::uint32_t> slots_;  // open addressing: 0 free, else position + 1
+  // The index, empty while the list is scanned: the HashNoCase of each name,
+  // kept for rehashing, and open addressing slots (0 free, else position + 1).
+  std::vector<std::size_t> hashes_;
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace orbelin::internal
