@@ -77,11 +77,19 @@ void CheckInvariants(const BuilderState& s, const char* op) {
   Require(s.where_items.size() <= kMax, "more than 32767 conditions", op);
   Require(s.order_items.size() <= kMax, "more than 32767 sort columns", op);
 
-  std::unordered_set<std::u16string> seen;
-  for (std::size_t i = 0; i < s.tables.size(); ++i) {
-    Require(seen.insert(Folded(s.tables[i])).second, "a table listed twice", op);
-    Require(s.tables.Find(s.tables[i]) == static_cast<std::ptrdiff_t>(i),
-            "table lookup disagrees with the list", op);
+  // The table list is checked in full only when it changed since the last
+  // check, so that a list filled to its limit does not slow every call.
+  static orbelin::internal::TextList checked;
+  if (!(s.tables.names() == checked)) {
+    std::unordered_set<std::u16string> seen;
+    for (std::size_t i = 0; i < s.tables.size(); ++i) {
+      Require(seen.insert(Folded(s.tables[i])).second, "a table listed twice", op);
+      Require(s.tables.Find(s.tables[i]) == static_cast<std::ptrdiff_t>(i),
+              "table lookup disagrees with the list", op);
+      Require(s.tables.Find(Folded(s.tables[i])) == static_cast<std::ptrdiff_t>(i),
+              "table not found in another letter case", op);
+    }
+    checked = s.tables.names();
   }
 
   const int sources = !s.tables.empty() + s.has_join + !s.complex_from_clause.empty();
