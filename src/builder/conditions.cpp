@@ -19,36 +19,37 @@ bool IsPatternOperator(std::int32_t op) noexcept {
 
 // Appends the right-hand side of a condition: the value as a pattern for the
 // three LIKE forms, otherwise as a literal.
-void AppendConditionValue(std::u16string& out, const Value& v, std::int32_t op,
+void AppendConditionValue(internal::TextBuffer& out, const Value& v, std::int32_t op,
                           const internal::BuilderState& s) {
+  // A bare date after "=" or "<" would be read as arithmetic
+  // (2026-12-22 is 1992), so a date always becomes a literal of the dialect.
+  if (!IsPatternOperator(op) && v.kind() == kDate) {
+    out.append(internal::DateLiteral(v, s.sql_type));
+    return;
+  }
+  // A text is used where it is; any other value is converted first.
   const bool is_text = v.kind() == kText;
+  const std::u16string converted = is_text ? std::u16string() : ToText(v);
+  const std::u16string_view text = is_text ? std::u16string_view(v.text()) : converted;
   if (!IsPatternOperator(op)) {
-    // A bare date after "=" or "<" would be read as arithmetic
-    // (2026-12-22 is 1992), so a date always becomes a literal of the dialect.
-    if (v.kind() == kDate) {
-      out += internal::DateLiteral(v, s.sql_type);
-      return;
-    }
-    std::u16string text = ToText(v);
     if (is_text && s.auto_quote) {
       internal::AppendQuoted(out, text);
     } else {
-      out += text;
+      out.append(text);
     }
     return;
   }
   // A pattern is made of the value's text whatever its kind: the wildcards go
   // in first so that quoting puts them inside the apostrophes.
-  std::u16string pattern;
-  const std::u16string text = ToText(v);
+  internal::TextBuffer pattern;
   const char16_t w = internal::LikeWildcard(s.sql_type);
-  if (s.auto_like && op != CLAUSE_STARTWITH) pattern += w;
-  pattern += text;
-  if (s.auto_like && op != CLAUSE_ENDWITH) pattern += w;
+  if (s.auto_like && op != CLAUSE_STARTWITH) pattern.push_back(w);
+  pattern.append(text);
+  if (s.auto_like && op != CLAUSE_ENDWITH) pattern.push_back(w);
   if (s.auto_quote) {
     internal::AppendQuoted(out, pattern);
   } else {
-    out += pattern;
+    out.append(pattern);
   }
 }
 
@@ -72,7 +73,8 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
     throw Error::FromNumber(kErrOverflow);
   }
 
-  std::u16string condition = internal::ColumnText(FieldName, TableName, s.auto_bracket);
+  internal::TextBuffer condition;
+  internal::AppendColumnText(condition, FieldName, TableName, s.auto_bracket);
 
   // Only LIKE falls back to "=" for a value that is not text, and the caller
   // sees the change even if the call fails further on. The starts-with and
@@ -83,9 +85,9 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
     if (Op) *Op = op;
   }
 
-  condition += u' ';
-  condition += internal::OperatorText(op);
-  condition += u' ';
+  condition.push_back(u' ');
+  condition.append(internal::OperatorText(op));
+  condition.push_back(u' ');
   AppendConditionValue(condition, v, op, s);
 
   internal::AppendPaired(s.where_items, condition, s.where_logic, Logic);
