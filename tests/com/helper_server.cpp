@@ -27,6 +27,7 @@ constexpr wchar_t kHelperProgId[] = L"OrbelinTest.Helper";
 
 HMODULE g_module = nullptr;
 LONG g_locks = 0;
+LONG g_helpers = 0;  // helpers alive; not among LiveObjects
 
 // An argument as the script meant it: references followed.
 const VARIANT& Arg(const DISPPARAMS* p, UINT i) {
@@ -304,8 +305,10 @@ const Member kMembers[] = {
      }},
 };
 
-class Helper final : public ComObject<Helper, IDispatch>, orbelin::test::Counted {
+class Helper final : public ComObject<Helper, IDispatch> {
  public:
+  Helper() noexcept { InterlockedIncrement(&g_helpers); }
+  ~Helper() override { InterlockedDecrement(&g_helpers); }
   STDMETHODIMP GetTypeInfoCount(UINT* n) override {
     *n = 0;
     return S_OK;
@@ -380,7 +383,9 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   return hr;
 }
 
-STDAPI DllCanUnloadNow() { return LiveTestObjects() == 0 && g_locks == 0 ? S_OK : S_FALSE; }
+STDAPI DllCanUnloadNow() {
+  return LiveTestObjects() == 0 && g_helpers == 0 && g_locks == 0 ? S_OK : S_FALSE;
+}
 
 STDAPI DllRegisterServer() {
   wchar_t path[MAX_PATH];
