@@ -874,8 +874,8 @@ void LateBoundMode() {
                "SELECT a, b, 3 FROM T WHERE (Qty = 5) OR (Qty = 6) OR (Name = 'Sm')");
   }
   {
-    // Failures: the component's own through the exception information,
-    // dispatch-level ones as their standard codes.
+    // Failures travel through the exception information, a wrong argument
+    // count included; only an unknown member keeps its dispatch code.
     Call c;
     Invoke(c, d.get(), L"AddValue", kMethod, {Make(VT_NULL, [](VARIANT&) {})});
     CHECK_HR(c.hr, DISP_E_EXCEPTION);
@@ -889,13 +889,17 @@ void LateBoundMode() {
     CHECK_TEXT(Narrow(c2.exception.bstrDescription), "Invalid argument type");
     Call c3;
     Invoke(c3, d.get(), L"AddTable", kMethod, {});
-    CHECK_HR(c3.hr, DISP_E_BADPARAMCOUNT);
+    CHECK_HR(c3.hr, DISP_E_EXCEPTION);
+    CHECK_HR(c3.exception.scode, ControlError(450));
+    CHECK_TEXT(Narrow(c3.exception.bstrDescription),
+               "Wrong number of arguments or invalid property assignment");
     Call c3b;
     Invoke(c3b, d.get(), L"AddValue", kMethod, {});
-    CHECK_HR(c3b.hr, DISP_E_BADPARAMCOUNT);
+    CHECK_HR(c3b.exception.scode, ControlError(450));
     Call c4;
     Put(c4, d.get(), L"SQL", V(L"x"));
-    CHECK_HR(c4.hr, DISP_E_BADPARAMCOUNT);
+    CHECK_HR(c4.hr, DISP_E_EXCEPTION);
+    CHECK_HR(c4.exception.scode, ControlError(450));
     Call c5;
     c5.hr = d->Invoke(0x12345, IID_NULL, 1033, kMethod, nullptr, c5.result.get(), &c5.exception, nullptr);
     CHECK_HR(c5.hr, DISP_E_MEMBERNOTFOUND);

@@ -106,11 +106,13 @@ class ClsOrbelinObject final
     return hr;
   }
 
-  // Late-bound calls. A member's own failure travels as DISP_E_EXCEPTION with
-  // the exception information filled: script engines show that number and
+  // Late-bound calls. A failure travels as DISP_E_EXCEPTION with the
+  // exception information filled: script engines show that number and
   // description, where a failure status returned directly would make them
-  // print their own text. An unknown member and a wrong argument count keep
-  // the standard dispatch codes, which every client maps to 438 and 450.
+  // print their own text. A wrong argument count goes the same way (450),
+  // since wine's JScript turns DISP_E_BADPARAMCOUNT into a bare failure code
+  // without a description. Only an unknown member keeps its standard code,
+  // DISP_E_MEMBERNOTFOUND, which every client reports as 438.
   STDMETHODIMP Invoke(DISPID member, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
                       VARIANT* result, EXCEPINFO* exception, UINT*) override {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
@@ -138,7 +140,6 @@ class ClsOrbelinObject final
       return S_OK;
     } catch (const Error& e) {
       if (e.number() == kErrNotSupported) return DISP_E_MEMBERNOTFOUND;
-      if (e.number() == kErrWrongArguments) return DISP_E_BADPARAMCOUNT;
       ReportError(e.number(), e.description());
       if (exception) {
         *exception = EXCEPINFO{};
