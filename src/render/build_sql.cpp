@@ -1,5 +1,8 @@
 #include "render/build_sql.hpp"
 
+#include <cassert>
+#include <cstring>
+
 #include "builder/formatting.hpp"
 #include "builder/text_util.hpp"
 #include "builder/value_text.hpp"
@@ -8,6 +11,8 @@
 namespace orbelin {
 namespace internal {
 namespace {
+
+using namespace std::string_view_literals;
 
 // Lists are walked with a 16-bit position that is advanced once more after the
 // last entry, so a list of this many entries overflows it. Where rendering is
@@ -19,109 +24,135 @@ void CheckWalk(std::size_t count) {
   if (count >= kOverflowingCount) throw Error::FromNumber(kErrOverflow);
 }
 
-void AppendJoined(std::u16string& out, const TextList& list, std::u16string_view separator) {
+// Rendering runs twice over the same code: once to measure the statement and
+// once to write it into text of that length, so the text is allocated once
+// and filled without a check per piece.
+class Measure {
+ public:
+  void Put(std::u16string_view text) noexcept { length_ += text.size(); }
+  void Put(char16_t) noexcept { ++length_; }
+  std::size_t length() const noexcept { return length_; }
+
+ private:
+  std::size_t length_ = 0;
+};
+
+class Write {
+ public:
+  explicit Write(char16_t* out) noexcept : out_(out) {}
+  void Put(std::u16string_view text) noexcept {
+    if (text.empty()) return;
+    std::memcpy(out_, text.data(), text.size() * sizeof(char16_t));
+    out_ += text.size();
+  }
+  void Put(char16_t c) noexcept { *out_++ = c; }
+  const char16_t* end() const noexcept { return out_; }
+
+ private:
+  char16_t* out_;
+};
+
+template <typename Out>
+void AppendJoined(Out& out, const TextList& list, std::u16string_view separator) {
   for (std::size_t k = 0; k < list.size(); ++k) {
-    if (k != 0) out.append(separator);
-    out.append(list[k]);
+    if (k != 0) out.Put(separator);
+    out.Put(list[k]);
   }
 }
 
 // A value of INSERT or UPDATE: a stored null or empty Value is SQL NULL, a
 // stored date the dialect's date literal, anything else its text form.
-void AppendValue(std::u16string& out, const Value& v, std::int32_t sql_type) {
+// Any but a text is formatted on each of the two passes.
+template <typename Out>
+void AppendValue(Out& out, const Value& v, std::int32_t sql_type) {
   switch (v.kind()) {
     case kText:
-      out.append(v.text());
+      out.Put(v.text());
       return;
     case kEmpty:
     case kNull:
-      out.append(u"NULL");
+      out.Put(u"NULL"sv);
       return;
     case kDate:
-      out.append(DateLiteral(v, sql_type));
+      out.Put(DateLiteral(v, sql_type));
       return;
-    default:
-      AppendTextForm(out, v);
+    default: {
+      std::u16string text;
+      AppendTextForm(text, v);
+      out.Put(text);
+    }
   }
 }
 
-void AppendJoin(std::u16string& out, const BuilderState& s) {
-  out.append(s.join_table1);
-  out.push_back(u' ');
+template <typename Out>
+void AppendJoin(Out& out, const BuilderState& s) {
+  out.Put(s.join_table1);
+  out.Put(u' ');
   const bool access = s.sql_type == SQL_TYPE_ACCESS;
   switch (s.join_type) {
-    case LEFT_JOIN: out.append(u" LEFT "); break;
-    case RIGHT_JOIN: out.append(u" RIGHT "); break;
+    case LEFT_JOIN: out.Put(u" LEFT "sv); break;
+    case RIGHT_JOIN: out.Put(u" RIGHT "sv); break;
     // The Access dialect has no full join; it is written as an inner one.
-    case FULL_JOIN: out.append(access ? u" INNER " : u" FULL "); break;
-    default: out.append(access ? u"INNER " : u""); break;
+    case FULL_JOIN: out.Put(access ? u" INNER "sv : u" FULL "sv); break;
+    default: out.Put(access ? u"INNER "sv : u""sv); break;
   }
-  out.append(u"JOIN ");
-  out.append(s.join_table2);
-  out.append(u" ON ");
+  out.Put(u"JOIN "sv);
+  out.Put(s.join_table2);
+  out.Put(u" ON "sv);
   // A column that holds a "." is taken as qualified already.
   auto append_column = [&out](std::u16string_view table, std::u16string_view field) {
     if (field.find(u'.') == std::u16string_view::npos) {
-      out.append(table);
-      out.push_back(u'.');
+      out.Put(table);
+      out.Put(u'.');
     }
-    out.append(field);
+    out.Put(field);
   };
   append_column(s.join_table1, s.join_field1);
-  out.push_back(u' ');
-  out.append(OperatorText(s.join_op));
-  out.push_back(u' ');
+  out.Put(u' ');
+  out.Put(OperatorText(s.join_op));
+  out.Put(u' ');
   append_column(s.join_table2, s.join_field2);
 }
 
-void AppendConditions(std::u16string& out, const BuilderState& s) {
+template <typename Out>
+void AppendConditions(Out& out, const BuilderState& s) {
   for (std::size_t k = 0; k < s.where_items.size(); ++k) {
     if (k == 0) {
-      out.append(u" WHERE");
+      out.Put(u" WHERE"sv);
     } else {
-      out.append(s.where_logic[k] == LOGIC_AND ? u" AND" : u" OR");
+      out.Put(s.where_logic[k] == LOGIC_AND ? u" AND"sv : u" OR"sv);
     }
-    out.append(u" (");
-    out.append(s.where_items[k]);
-    out.push_back(u')');
+    out.Put(u" ("sv);
+    out.Put(s.where_items[k]);
+    out.Put(u')');
   }
 }
 
-void AppendSort(std::u16string& out, const BuilderState& s) {
+template <typename Out>
+void AppendSort(Out& out, const BuilderState& s) {
   for (std::size_t k = 0; k < s.order_items.size(); ++k) {
-    out.append(k == 0 ? u" ORDER BY " : u", ");
-    out.append(s.order_items[k]);
-    if (s.order_desc_flags[k]) out.append(u" DESC");
+    out.Put(k == 0 ? u" ORDER BY "sv : u", "sv);
+    out.Put(s.order_items[k]);
+    if (s.order_desc_flags[k]) out.Put(u" DESC"sv);
   }
 }
 
-// An upper bound of the statement's length, so the text is allocated once.
-std::size_t EstimateLength(const BuilderState& s) {
-  std::size_t n = 64 + s.complex_from_clause.size() + 2 * s.join_table1.size() +
-                  2 * s.join_table2.size() + s.join_field1.size() + s.join_field2.size();
-  n += s.field_items.total_length() * 2 + 5 * s.field_items.size();
-  n += s.tables.names().total_length() + 2 * s.tables.size();
-  n += s.where_items.total_length() + 8 * s.where_items.size();
-  n += s.order_items.total_length() + 7 * s.order_items.size();
-  for (const Value& v : s.value_items) n += (v.kind() == kText ? v.text().size() : 24) + 5;
-  return n;
-}
-
-void RenderSelect(std::u16string& out, const BuilderState& s) {
+template <typename Out>
+void RenderSelect(Out& out, const BuilderState& s) {
   if (s.tables.empty() && !s.has_join && s.complex_from_clause.empty()) return;
   CheckWalk(s.field_items.size());
-  out.append(u"SELECT ");
+  out.Put(u"SELECT "sv);
   if (s.field_items.empty()) {
-    out.append(u"* ");
+    out.Put(u"* "sv);
   } else {
-    AppendJoined(out, s.field_items, u", ");
-    out.push_back(u' ');
+    AppendJoined(out, s.field_items, u", "sv);
+    out.Put(u' ');
   }
-  out.append(u"FROM ");
+  out.Put(u"FROM "sv);
   if (!s.complex_from_clause.empty()) {
-    out.append(s.complex_from_clause);
+    out.Put(s.complex_from_clause);
   } else if (!s.tables.empty()) {
-    AppendJoined(out, s.tables.names(), u", ");
+    AppendJoined(out, s.tables.names(), u", "sv);
   } else {
     AppendJoin(out, s);
   }
@@ -129,60 +160,60 @@ void RenderSelect(std::u16string& out, const BuilderState& s) {
   AppendSort(out, s);
 }
 
-void RenderInsert(std::u16string& out, const BuilderState& s) {
+template <typename Out>
+void RenderInsert(Out& out, const BuilderState& s) {
   if (s.tables.empty()) throw Error::FromNumber(kErrSubscriptOutOfRange);
   if (Trim(s.tables[0]).empty()) throw Error::FromNumber(kErrTableNameNotSet);
   CheckWalk(s.field_items.size());
   CheckWalk(s.value_items.size());
-  out.append(u"INSERT INTO ");
-  out.append(s.tables[0]);
+  out.Put(u"INSERT INTO "sv);
+  out.Put(s.tables[0]);
   if (!s.field_items.empty()) {
-    out.append(u" (");
-    AppendJoined(out, s.field_items, u", ");
-    out.push_back(u')');
+    out.Put(u" ("sv);
+    AppendJoined(out, s.field_items, u", "sv);
+    out.Put(u')');
   }
   if (!s.value_items.empty()) {
-    out.append(u" VALUES (");
+    out.Put(u" VALUES ("sv);
     for (std::size_t k = 0; k < s.value_items.size(); ++k) {
-      if (k != 0) out.append(u", ");
+      if (k != 0) out.Put(u", "sv);
       AppendValue(out, s.value_items[k], s.sql_type);
     }
-    out.push_back(u')');
+    out.Put(u')');
   }
 }
 
-void RenderUpdate(std::u16string& out, const BuilderState& s) {
+template <typename Out>
+void RenderUpdate(Out& out, const BuilderState& s) {
   if (s.tables.empty()) throw Error::FromNumber(kErrSubscriptOutOfRange);
   if (s.field_items.empty() || s.value_items.empty() || s.tables[0].empty()) return;
   const std::size_t n = std::min(s.field_items.size(), s.value_items.size());
   CheckWalk(n);
   CheckWalk(s.where_items.size());
-  out.append(u"UPDATE ");
-  out.append(s.tables[0]);
-  out.append(u" SET ");
+  out.Put(u"UPDATE "sv);
+  out.Put(s.tables[0]);
+  out.Put(u" SET "sv);
   for (std::size_t k = 0; k < n; ++k) {
-    if (k != 0) out.append(u", ");
-    out.append(s.field_items[k]);
-    out.append(u" = ");
+    if (k != 0) out.Put(u", "sv);
+    out.Put(s.field_items[k]);
+    out.Put(u" = "sv);
     AppendValue(out, s.value_items[k], s.sql_type);
   }
   AppendConditions(out, s);
 }
 
-void RenderDelete(std::u16string& out, const BuilderState& s) {
+template <typename Out>
+void RenderDelete(Out& out, const BuilderState& s) {
   if (s.tables.empty()) throw Error::FromNumber(kErrSubscriptOutOfRange);
   if (s.tables[0].empty()) return;
   CheckWalk(s.where_items.size());
-  out.append(u"DELETE FROM ");
-  out.append(s.tables[0]);
+  out.Put(u"DELETE FROM "sv);
+  out.Put(s.tables[0]);
   AppendConditions(out, s);
 }
 
-}  // namespace
-
-std::u16string BuildSQL(const BuilderState& s) {
-  std::u16string out;
-  out.reserve(EstimateLength(s));
+template <typename Out>
+void Render(Out& out, const BuilderState& s) {
   switch (s.statement_type) {
     case TYPE_SELECT: RenderSelect(out, s); break;
     case TYPE_INSERT: RenderInsert(out, s); break;
@@ -190,6 +221,18 @@ std::u16string BuildSQL(const BuilderState& s) {
     case TYPE_DELETE: RenderDelete(out, s); break;
     default: break;  // no statement of that type: nothing is rendered
   }
+}
+
+}  // namespace
+
+std::u16string BuildSQL(const BuilderState& s) {
+  // Every error is raised while measuring, before anything is allocated.
+  Measure measure;
+  Render(measure, s);
+  std::u16string out(measure.length(), u'\0');
+  Write write(out.data());
+  Render(write, s);
+  assert(write.end() == out.data() + out.size());
   return out;
 }
 
