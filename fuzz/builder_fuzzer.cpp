@@ -8,7 +8,9 @@
 //    its own list;
 //  - reading SQL twice gives the same text and changes nothing but the last
 //    rendered text; a copy of the builder renders the same;
-//  - every error has a number the operation can raise, with its description.
+//  - every error has a number the operation can raise, with its description;
+//  - the state after each call, and each text read, is what a plain second
+//    implementation of the same rules gives (reference.hpp).
 // Anything else that escapes (another exception, a crash, a sanitizer report)
 // is a finding.
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
+#include "reference.hpp"
 
 namespace {
 
@@ -126,12 +129,27 @@ enum class OnFailure {
   kGrowsValues,     // only values appended after the old ones
 };
 
+namespace ref = orbelin::reference;
+using Model = std::function<void(BuilderState&)>;
+
+// The error number a call raised, or 0.
+template <typename F>
+std::int32_t ErrorOf(F f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
 class Driver {
  public:
   explicit Driver(orbelin::fuzzing::Input& in) : in_(in) {}
 
   void Run() {
     CheckInvariants(state(), "construction");
+    Require(state() == BuilderState{}, "a new instance is not in its initial state", "construction");
     for (int step = 0; step < 256 && !in_.empty(); ++step) Step();
     ReadSqlTwice();
   }
@@ -139,16 +157,20 @@ class Driver {
  private:
   BuilderState& state() { return StateAccess::Of(b_); }
 
-  // Runs one operation; returns false when it raised an (allowed) error.
-  bool Call(const char* op, Errors allowed, OnFailure on_failure,
+  // Runs one operation and the model of it on a copy of the state before;
+  // both must raise the same error (or none) and leave the same state. The
+  // checks that do not rest on the model run as well.
+  bool Call(const char* op, Errors allowed, OnFailure on_failure, const Model& model,
             const std::function<void()>& f) {
     const BuilderState before = state();
-    bool ok = true;
+    BuilderState expected = before;
+    const std::int32_t expected_error = ErrorOf([&] { model(expected); });
+    std::int32_t error = 0;
     try {
       f();
     } catch (const Error& e) {
       CheckError(e, allowed, op);
-      ok = false;
+      error = e.number();
       const BuilderState& after = state();
       switch (on_failure) {
         case OnFailure::kNothing:
@@ -172,62 +194,102 @@ class Driver {
         }
       }
     }
+    if (error != expected_error) {
+      std::fprintf(stderr, "%s raised %d where the model raises %d\n", op, error, expected_error);
+      std::abort();
+    }
+    Require(state() == expected, "state differs from the model", op);
     CheckInvariants(state(), op);
-    return ok;
-  }
-
-  // A call that never fails and, being a read, changes nothing.
-  template <typename Read>
-  void Reading(const char* op, Read read) {
-    const BuilderState before = state();
-    read();
-    Require(state() == before, "a read changed the state", op);
+    return error == 0;
   }
 
   void Step() {
-    BuilderState& s = state();
     switch (in_.fdp().ConsumeIntegralInRange(0, 33)) {
-      case 0: Call("Reset", {}, OnFailure::kNothing, [&] { b_.Reset(); }); break;
-      case 1: Call("ClearFromClause", {}, OnFailure::kNothing, [&] { b_.ClearFromClause(); }); break;
-      case 2: Call("ClearWhereClause", {}, OnFailure::kNothing, [&] { b_.ClearWhereClause(); }); break;
-      case 3: Call("ClearOrderClause", {}, OnFailure::kNothing, [&] { b_.ClearOrderClause(); }); break;
-      case 4: Call("ClearFields", {}, OnFailure::kNothing, [&] { b_.ClearFields(); }); break;
-      case 5: Call("ClearValues", {}, OnFailure::kNothing, [&] { b_.ClearValues(); }); break;
+      case 0:
+        Call("Reset", {}, OnFailure::kNothing, [](BuilderState& e) {
+          BuilderState fresh;
+          fresh.sql_type = e.sql_type;
+          fresh.auto_bracket = e.auto_bracket;
+          fresh.auto_like = e.auto_like;
+          fresh.auto_quote = e.auto_quote;
+          fresh.sql_text = e.sql_text;
+          e = fresh;
+        }, [&] { b_.Reset(); });
+        break;
+      case 1:
+        Call("ClearFromClause", {}, OnFailure::kNothing, [](BuilderState& e) {
+          e.tables.clear();
+          e.complex_from_clause.clear();
+          orbelin::internal::ClearJoin(e);
+        }, [&] { b_.ClearFromClause(); });
+        break;
+      case 2:
+        Call("ClearWhereClause", {}, OnFailure::kNothing, [](BuilderState& e) {
+          e.where_items.clear();
+          e.where_logic.clear();
+        }, [&] { b_.ClearWhereClause(); });
+        break;
+      case 3:
+        Call("ClearOrderClause", {}, OnFailure::kNothing, [](BuilderState& e) {
+          e.order_items.clear();
+          e.order_desc_flags.clear();
+        }, [&] { b_.ClearOrderClause(); });
+        break;
+      case 4:
+        Call("ClearFields", {}, OnFailure::kNothing, [](BuilderState& e) { e.field_items.clear(); },
+             [&] { b_.ClearFields(); });
+        break;
+      case 5:
+        Call("ClearValues", {}, OnFailure::kNothing, [](BuilderState& e) { e.value_items.clear(); },
+             [&] { b_.ClearValues(); });
+        break;
       case 6: Settings(); break;
       case 7: Reads(); break;
       case 8: {
         const std::u16string field = in_.Text(), table = in_.Text();
-        const std::size_t n = s.field_items.size();
-        if (Call("AddField", {6}, OnFailure::kNothing, [&] { b_.AddField(field, table); })) {
-          Require(state().field_items.size() == n + 1, "AddField recorded no column", "AddField");
-        }
+        Call("AddField", {6}, OnFailure::kNothing, [&](BuilderState& e) {
+          e.field_items.push_back(ref::ColumnText(field, table, e.auto_bracket));
+        }, [&] { b_.AddField(field, table); });
         break;
       }
       case 9:
       case 10: {
         const std::u16string table = in_.Text();
-        if (Call("AddTable", {6}, OnFailure::kNothing, [&] { b_.AddTable(table); })) {
-          Require(!state().tables.empty() && !state().has_join &&
-                      state().complex_from_clause.empty(),
-                  "AddTable left another FROM source", "AddTable");
-        }
+        Call("AddTable", {6}, OnFailure::kNothing, [&](BuilderState& e) {
+          const std::u16string name = ref::FormatName(table, e.auto_bracket);
+          bool listed = false;
+          for (std::size_t i = 0; i < e.tables.size(); ++i) {
+            listed = listed || ref::SameNoCase(e.tables[i], name);
+          }
+          if (!listed) {
+            if (e.tables.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
+            e.tables.Add(name);
+          }
+          e.complex_from_clause.clear();
+          orbelin::internal::ClearJoin(e);
+        }, [&] { b_.AddTable(table); });
         break;
       }
       case 11: {
         const std::u16string field = in_.Text(), table = in_.Text();
         const Value desc = in_.AnyValue();
-        Call("AddOrderClause", {6, 13, 94}, OnFailure::kNothing,
-             [&] { b_.AddOrderClause(field, desc, table); });
+        Call("AddOrderClause", {6, 13, 94}, OnFailure::kNothing, [&](BuilderState& e) {
+          const bool flag = orbelin::ToBoolean(desc);
+          const std::u16string column = ref::ColumnText(field, table, e.auto_bracket);
+          if (e.order_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
+          e.order_items.push_back(column);
+          e.order_desc_flags.push_back(flag);
+        }, [&] { b_.AddOrderClause(field, desc, table); });
         break;
       }
       case 12: {
         const std::u16string clause = in_.Text();
         const std::int32_t logic = in_.Number();
-        if (Call("AddComplexWhereClause", {6}, OnFailure::kNothing,
-                 [&] { b_.AddComplexWhereClause(clause, logic); })) {
-          Require(state().where_items.back() == clause && state().where_logic.back() == logic,
-                  "condition not recorded as written", "AddComplexWhereClause");
-        }
+        Call("AddComplexWhereClause", {6}, OnFailure::kNothing, [&](BuilderState& e) {
+          if (e.where_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
+          e.where_items.push_back(clause);
+          e.where_logic.push_back(logic);
+        }, [&] { b_.AddComplexWhereClause(clause, logic); });
         break;
       }
       case 13:
@@ -235,20 +297,29 @@ class Driver {
       case 15: SimpleCondition(); break;
       case 16: {
         const std::vector<Value> args = Arguments();
-        Call("AddFields", {6, 9, 13, 94, 25020}, OnFailure::kGrowsFields,
-             [&] { b_.AddFields(args); });
+        Call("AddFields", {6, 9, 13, 94, 25020}, OnFailure::kGrowsFields, [&](BuilderState& e) {
+          if (args.size() > 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+          for (const Value& a : args) {
+            if (!ref::Valid(a)) throw Error::FromNumber(orbelin::kErrInvalidArgumentType);
+            e.field_items.push_back(ref::FormatName(orbelin::ToText(a), e.auto_bracket));
+          }
+          if (args.size() == 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+        }, [&] { b_.AddFields(args); });
         break;
       }
       case 17: {
         const std::vector<Value> args = Arguments();
-        Call("AddValues", {6, 9, 13, 94, 25020}, OnFailure::kGrowsValues,
+        Call("AddValues", {6, 9, 13, 94, 25020}, OnFailure::kGrowsValues, AddValuesModel(args),
              [&] { b_.AddValues(args); });
         break;
       }
       case 18:
       case 19: {
         const Value v = in_.AnyValue();
-        Call("AddValue", {6, 9, 13, 94, 25020}, OnFailure::kNothing, [&] { b_.AddValue(v); });
+        Call("AddValue", {6, 9, 13, 94, 25020}, OnFailure::kNothing, [&](BuilderState& e) {
+          if (!ref::Valid(v)) throw Error::FromNumber(orbelin::kErrInvalidArgumentType);
+          e.value_items.push_back(ref::ValueEntry(e, v));
+        }, [&] { b_.AddValue(v); });
         break;
       }
       case 20:
@@ -256,6 +327,20 @@ class Driver {
         const Value list = in_.AnyValue();
         const std::u16string table = in_.Text();
         Call("ListAddFields", {6, 9, 13, 25010, 25030}, OnFailure::kGrowsFields,
+             [&](BuilderState& e) {
+               if (!ref::IsList(list)) throw Error::FromNumber(orbelin::kErrListRequired);
+               const bool trim = list.deref().collection() != nullptr;
+               std::u16string prefix;
+               if (!table.empty()) prefix = ref::FormatName(table, e.auto_bracket) + u".";
+               ref::Walk(list, [&](const Value& item) {
+                 if (!ref::Valid(item)) throw Error::FromNumber(orbelin::kErrInvalidListElement);
+                 if (!ref::HasText(item)) return true;
+                 const std::u16string text = orbelin::ToText(item);
+                 e.field_items.push_back(
+                     prefix + ref::FormatName(trim ? ref::Trim(text) : text, e.auto_bracket));
+                 return true;
+               });
+             },
              [&] { b_.ListAddFields(list, table); });
         break;
       }
@@ -263,6 +348,17 @@ class Driver {
       case 23: {
         const Value list = in_.AnyValue();
         Call("ListAddValues", {6, 9, 13, 25010, 25030}, OnFailure::kGrowsValues,
+             [&](BuilderState& e) {
+               if (!ref::IsList(list)) throw Error::FromNumber(orbelin::kErrListRequired);
+               ref::Walk(list, [&](const Value& item) {
+                 if (!ref::Valid(item)) throw Error::FromNumber(orbelin::kErrInvalidListElement);
+                 const Value& v = item.deref();
+                 e.value_items.push_back(v.kind() == orbelin::kText && e.auto_quote
+                                             ? Value(ref::QuoteText(v.text()))
+                                             : v.Own());
+                 return true;
+               });
+             },
              [&] { b_.ListAddValues(list); });
         break;
       }
@@ -270,30 +366,53 @@ class Driver {
       case 25: {
         const std::u16string t1 = in_.Text(), f1 = in_.Text(), t2 = in_.Text(), f2 = in_.Text();
         const std::int32_t op = in_.Number(), join_type = in_.Number();
-        if (Call("SetupJoin", {6}, OnFailure::kNothing,
-                 [&] { b_.SetupJoin(t1, f1, t2, f2, op, join_type); })) {
-          Require(state().has_join && state().join_op == op, "join not recorded", "SetupJoin");
-        }
+        Call("SetupJoin", {6}, OnFailure::kNothing, [&](BuilderState& e) {
+          const bool br = e.auto_bracket;
+          std::u16string ft1 = ref::FormatName(t1, br), ft2 = ref::FormatName(t2, br);
+          std::u16string ff1 = ref::FormatName(f1, br), ff2 = ref::FormatName(f2, br);
+          e.has_join = true;
+          e.join_table1 = ft1;
+          e.join_table2 = ft2;
+          e.join_field1 = ff1;
+          e.join_field2 = ff2;
+          e.join_op = op;
+          if ((join_type >= 1 && join_type <= 3) ||
+              (join_type == 4 && e.sql_type == orbelin::SQL_TYPE_ANSI)) {
+            e.join_type = join_type;
+          }
+          e.tables.clear();
+          e.complex_from_clause.clear();
+        }, [&] { b_.SetupJoin(t1, f1, t2, f2, op, join_type); });
         break;
       }
       case 26: {
         const std::int32_t join_type = in_.Number();
-        Call("JoinType", {}, OnFailure::kNothing, [&] { b_.JoinType(join_type); });
+        Call("JoinType", {}, OnFailure::kNothing, [&](BuilderState& e) {
+          if (join_type >= 1 && join_type <= 4) e.join_type = join_type;
+        }, [&] { b_.JoinType(join_type); });
         break;
       }
       case 27: {
         const std::u16string clause = in_.Text();
-        Call("ComplexFromClause", {}, OnFailure::kNothing, [&] { b_.ComplexFromClause(clause); });
+        Call("ComplexFromClause", {}, OnFailure::kNothing, [&](BuilderState& e) {
+          e.complex_from_clause = ref::FromClause(clause);
+          e.tables.clear();
+          orbelin::internal::ClearJoin(e);
+        }, [&] { b_.ComplexFromClause(clause); });
         break;
       }
       case 28: {
-        // A read: it changes nothing whether it succeeds or fails.
-        Call("TableCount", {6, 9}, OnFailure::kNothing, [&] {
-          const BuilderState before = state();
-          const std::int32_t n = b_.TableCount();
-          Require(n >= 0, "negative table count", "TableCount");
-          Require(state() == before, "TableCount changed the state", "TableCount");
-        });
+        // A read: it changes nothing whether it succeeds or fails, and it
+        // counts as the model does.
+        std::int32_t expected = -1;
+        const BuilderState& s = state();
+        Call("TableCount", {6, 9}, OnFailure::kNothing,
+             [&](BuilderState& e) { expected = ref::TableCount(e); }, [&] {
+               const BuilderState before = s;
+               const std::int32_t n = b_.TableCount();
+               Require(n == expected, "table count differs from the model", "TableCount");
+               Require(state() == before, "TableCount changed the state", "TableCount");
+             });
         break;
       }
       case 29: ReadSqlTwice(); break;
@@ -301,58 +420,89 @@ class Driver {
       case 31: Bulk(); break;
       case 32: {
         const std::int32_t type = in_.Number();
-        Call("StatementType", {}, OnFailure::kNothing, [&] { b_.StatementType(type); });
+        Call("StatementType", {}, OnFailure::kNothing, [&](BuilderState& e) {
+          e.statement_type = type <= orbelin::TYPE_DELETE ? type : orbelin::TYPE_SELECT;
+        }, [&] { b_.StatementType(type); });
         break;
       }
       default: {
         const std::int32_t dialect = in_.Number();
-        Call("SQLType", {}, OnFailure::kNothing, [&] { b_.SQLType(dialect); });
+        Call("SQLType", {}, OnFailure::kNothing, [&](BuilderState& e) {
+          if (dialect == 0 || dialect == 1) e.sql_type = dialect;
+        }, [&] { b_.SQLType(dialect); });
         break;
       }
     }
+  }
+
+  static Model AddValuesModel(const std::vector<Value>& args) {
+    return [&args](BuilderState& e) {
+      if (args.size() > 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+      for (const Value& a : args) {
+        if (!ref::Valid(a)) throw Error::FromNumber(orbelin::kErrInvalidArgumentType);
+      }
+      if (args.size() == 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+      for (const Value& a : args) e.value_items.push_back(ref::ValueEntry(e, a));
+    };
   }
 
   void Settings() {
     const bool on = in_.Bool();
     switch (in_.fdp().ConsumeIntegralInRange(0, 2)) {
-      case 0: Call("AutoBracket", {}, OnFailure::kNothing, [&] { b_.AutoBracket(on); }); break;
-      case 1: Call("AutoLike", {}, OnFailure::kNothing, [&] { b_.AutoLike(on); }); break;
-      default: Call("AutoQuote", {}, OnFailure::kNothing, [&] { b_.AutoQuote(on); }); break;
+      case 0:
+        Call("AutoBracket", {}, OnFailure::kNothing, [&](BuilderState& e) { e.auto_bracket = on; },
+             [&] { b_.AutoBracket(on); });
+        break;
+      case 1:
+        Call("AutoLike", {}, OnFailure::kNothing, [&](BuilderState& e) { e.auto_like = on; },
+             [&] { b_.AutoLike(on); });
+        break;
+      default:
+        Call("AutoQuote", {}, OnFailure::kNothing, [&](BuilderState& e) { e.auto_quote = on; },
+             [&] { b_.AutoQuote(on); });
+        break;
     }
   }
 
   void Reads() {
-    const BuilderState& s = state();
-    Reading("property reads", [&] {
-      Require(b_.AutoBracket() == s.auto_bracket && b_.AutoLike() == s.auto_like &&
-                  b_.AutoQuote() == s.auto_quote && b_.StatementType() == s.statement_type &&
-                  b_.SQLType() == s.sql_type && b_.JoinType() == s.join_type &&
-                  b_.ComplexFromClause() == s.complex_from_clause,
-              "a property reads back another value", "property reads");
-    });
+    const BuilderState before = state();
+    const BuilderState& s = before;
+    Require(b_.AutoBracket() == s.auto_bracket && b_.AutoLike() == s.auto_like &&
+                b_.AutoQuote() == s.auto_quote && b_.StatementType() == s.statement_type &&
+                b_.SQLType() == s.sql_type && b_.JoinType() == s.join_type &&
+                b_.ComplexFromClause() == s.complex_from_clause,
+            "a property reads back another value", "property reads");
+    Require(state() == before, "a read changed the state", "property reads");
   }
 
   void SimpleCondition() {
     const std::u16string field = in_.Text(), table = in_.Text();
     const Value v = in_.AnyValue();
     const std::int32_t op = in_.Number(), logic = in_.Number();
-    const std::size_t n = state().where_items.size();
+    const bool downgrade = op == orbelin::CLAUSE_LIKE && v.kind() != orbelin::kText;
+    bool reaches_downgrade = false;
+    const Model model = [&](BuilderState& e) {
+      if (!ref::Valid(v)) throw Error::FromNumber(orbelin::kErrInvalidArgumentType);
+      if (e.where_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
+      // The column is formatted before the operator is looked at.
+      ref::ColumnText(field, table, e.auto_bracket);
+      reaches_downgrade = true;
+      e.where_items.push_back(
+          ref::Condition(e, field, table, downgrade ? orbelin::CLAUSE_EQUALS : op, v));
+      e.where_logic.push_back(logic);
+    };
     if (in_.Bool()) {
-      if (Call("AddSimpleWhereClause", {6, 9, 13, 94, 25020}, OnFailure::kNothing,
-               [&] { b_.AddSimpleWhereClause(field, v, table, op, logic); })) {
-        Require(state().where_items.size() == n + 1 && state().where_logic.back() == logic,
-                "condition not recorded", "AddSimpleWhereClause");
-      }
+      Call("AddSimpleWhereClause", {6, 9, 13, 94, 25020}, OnFailure::kNothing, model,
+           [&] { b_.AddSimpleWhereClause(field, v, table, op, logic); });
       return;
     }
-    // The by-reference form: only LIKE on a value that is not text is written
-    // back, and then as "=".
+    // The by-reference form: a LIKE on a value that is not text is written
+    // back as "=" once the call gets that far, even when it fails later.
     std::int32_t op_var = op;
-    Call("AddSimpleWhereClause(&Op)", {6, 9, 13, 94, 25020}, OnFailure::kNothing,
+    Call("AddSimpleWhereClause(&Op)", {6, 9, 13, 94, 25020}, OnFailure::kNothing, model,
          [&] { b_.AddSimpleWhereClause(field, v, table, &op_var, logic); });
-    const bool may_change = op == orbelin::CLAUSE_LIKE && v.kind() != orbelin::kText;
-    Require(op_var == op || (may_change && op_var == orbelin::CLAUSE_EQUALS),
-            "Op written back wrongly", "AddSimpleWhereClause(&Op)");
+    const std::int32_t expected_op = downgrade && reaches_downgrade ? orbelin::CLAUSE_EQUALS : op;
+    Require(op_var == expected_op, "Op written back wrongly", "AddSimpleWhereClause(&Op)");
   }
 
   std::vector<Value> Arguments() {
@@ -362,21 +512,20 @@ class Driver {
     return args;
   }
 
-  // Reading SQL twice in a row gives the same text; a success changes only
-  // the last rendered text, a failure nothing.
+  // Reading SQL twice in a row gives the same text, the model's; a success
+  // changes only the last rendered text, a failure nothing.
   void ReadSqlTwice() {
-    std::optional<std::u16string> first;
-    const BuilderState before = state();
-    Call("SQL", {6, 9, 13, 25000}, OnFailure::kNothing, [&] { first = b_.SQL(); });
-    BuilderState expected = before;
-    if (first) {
-      expected.sql_text = *first;
-      Require(state() == expected, "SQL changed more than the last text", "SQL");
-    }
-    std::optional<std::u16string> second;
-    Call("SQL again", {6, 9, 13, 25000}, OnFailure::kNothing, [&] { second = b_.SQL(); });
+    std::optional<std::u16string> first, second, expected_text;
+    const Model model = [&](BuilderState& e) {
+      expected_text = ref::Render(e);
+      e.sql_text = *expected_text;
+    };
+    Call("SQL", {6, 9, 13, 25000}, OnFailure::kNothing, model, [&] { first = b_.SQL(); });
+    Require(first == expected_text, "SQL differs from the model", "SQL");
+    const BuilderState after_first = state();
+    Call("SQL again", {6, 9, 13, 25000}, OnFailure::kNothing, model, [&] { second = b_.SQL(); });
     Require(first == second, "two reads of SQL disagree", "SQL again");
-    Require(state() == expected, "second read of SQL changed the state", "SQL again");
+    Require(state() == after_first, "second read of SQL changed the state", "SQL again");
   }
 
   // Copies hold the same state and render the same text; the original goes
@@ -393,6 +542,7 @@ class Driver {
     };
     clsOrbelin assigned;
     assigned = copy;
+    Require(StateAccess::Of(assigned) == state(), "assigned copy differs", "copy");
     Require(render(copy) == render(assigned), "copies render differently", "copy");
     if (in_.Bool()) {
       b_ = std::move(assigned);
@@ -428,12 +578,17 @@ class Driver {
         break;
       case 4: {
         const std::vector<Value> args(static_cast<std::size_t>(target), Value(u"v"));
-        Call("AddFields (many)", {6}, OnFailure::kGrowsFields, [&] { b_.AddFields(args); });
+        Call("AddFields (many)", {6}, OnFailure::kGrowsFields, [&](BuilderState& e) {
+          if (args.size() > 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+          for (std::size_t i = 0; i < args.size(); ++i) e.field_items.push_back(u"v");
+          if (args.size() == 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+        }, [&] { b_.AddFields(args); });
         break;
       }
       default: {
         const std::vector<Value> args(static_cast<std::size_t>(target), Value(7));
-        Call("AddValues (many)", {6}, OnFailure::kGrowsValues, [&] { b_.AddValues(args); });
+        Call("AddValues (many)", {6}, OnFailure::kGrowsValues, AddValuesModel(args),
+             [&] { b_.AddValues(args); });
         break;
       }
     }
