@@ -382,6 +382,11 @@ void TypeLibraryMode() {
   CHECK_TEXT(RegistryText((clsid_key + L"\\InprocServer32").c_str(), L"ThreadingModel"), "Apartment");
   CHECK_TEXT(RegistryText((clsid_key + L"\\ProgID").c_str(), nullptr), "Orbelin.clsOrbelin");
   CHECK_TEXT(RegistryText((clsid_key + L"\\TypeLib").c_str(), nullptr), kLibraryGuid);
+  // RegisterTypeLib registers the dual interface for the automation marshaler.
+  const wchar_t* interface_key = L"Interface\\{ED65091D-16D4-4551-9184-892AA938C829}";
+  CHECK_TEXT(RegistryText((std::wstring(interface_key) + L"\\ProxyStubClsid32").c_str(), nullptr),
+             "{00020424-0000-0000-C000-000000000046}");
+  CHECK_TEXT(RegistryText((std::wstring(interface_key) + L"\\TypeLib").c_str(), nullptr), kLibraryGuid);
   const std::wstring path = ServerPath();
   CHECK(path.size() > 12 && _wcsicmp(path.c_str() + path.size() - 12, L"\\Orbelin.dll") == 0);
   CheckVersionResource(path);

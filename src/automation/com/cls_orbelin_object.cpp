@@ -133,10 +133,7 @@ class ClsOrbelinObject final
         throw;
       }
       args.WriteBack();
-      if (result) {
-        VariantClear(result);
-        FromValue(answer, result);
-      }
+      if (result) FromValue(answer, result);  // the caller passes it empty
       return S_OK;
     } catch (const Error& e) {
       if (e.number() == kErrNotSupported) return DISP_E_MEMBERNOTFOUND;

@@ -36,6 +36,17 @@ ExpectOk "a lone machine-size integer (VT_I8)"
 sql = b.SQL
 ExpectEq "every accepted kind", sql, "INSERT INTO T (F) VALUES (5, 70000, 1.5, 0.25, 2.5, 200, True, '2026-12-22 10:30:00', NULL, 'text', -12.34, 42, 9007199254740993)"
 
+' Texts keep every 16-bit code unit: beyond Latin-1, a surrogate pair and an
+' embedded zero.
+Dim wide
+wide = h.Utf16("0047 00FC 65E5 D83D DE00 0000 0021")
+ExpectEq "helper text length", Len(wide), 7
+b.ClearValues
+b.AddValue wide
+sql = b.SQL
+ExpectEq "text round trip", sql, "INSERT INTO T (F) VALUES ('" & wide & "')"
+ExpectEq "returned length", Len(sql), Len("INSERT INTO T (F) VALUES ('')") + 7
+
 ' Refused kinds and null.
 b.AddValue Null
 ExpectErr "Null", 94, "Invalid use of Null"
