@@ -59,7 +59,10 @@ ExpectErr "a machine-size integer in a list", 25020, "Invalid argument type"
 b.AddSimpleWhereClause "F", Null
 ExpectErr "Null condition", 94, "Invalid use of Null"
 
-' Numbers and dates given for text parameters take the builder's text form.
+' Numbers and dates given for text parameters take the builder's text form,
+' whatever the engine's locale makes of them (the test also runs under a
+' German locale, where the engine writes the next line with a comma).
+WScript.Echo "the engine writes 1.5 as " & CStr(1.5)
 b.Reset
 b.AddTable "T"
 b.AutoBracket = False
