@@ -4,7 +4,9 @@
 # helper server and the C++ client; ctest registers them in a fresh wine
 # prefix and runs the C++, VBScript, JScript and differential tests.
 source "$(dirname "$0")/../lib.sh"
-ensure_packages g++-mingw-w64-x86-64 wine64 wine64-tools
+# wine provides the wine, wineserver and widl commands; ensure_packages skips
+# recommended packages, so it is named with the others.
+ensure_packages g++-mingw-w64-x86-64 wine wine64 wine64-tools libwine-dev
 
 host_dir="$ORBELIN_ROOT/build-com-host"
 com_dir="$ORBELIN_ROOT/build-com"
