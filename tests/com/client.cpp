@@ -809,7 +809,7 @@ void LateBoundMode() {
                             reinterpret_cast<void**>(d.Put())),
            S_OK);
   if (!d) return;
-  const WORD kMethod = DISPATCH_METHOD, kGet = DISPATCH_PROPERTYGET, kPut = DISPATCH_PROPERTYPUT;
+  const WORD kMethod = DISPATCH_METHOD, kGet = DISPATCH_PROPERTYGET;
 
   // Names in any letter case, named parameters by position.
   CHECK(Id(d.get(), L"addsimplewhereclause") == 0x6003000B);
