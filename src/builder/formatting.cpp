@@ -1,6 +1,7 @@
 #include "builder/formatting.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "builder/text_util.hpp"
 #include "builder/value_text.hpp"
@@ -14,6 +15,24 @@ bool Contains(std::u16string_view s, char16_t c) noexcept {
   return s.find(c) != std::u16string_view::npos;
 }
 
+// Whether s holds a character below "/", as blanks, "(" and "." are. Names
+// seldom do, so four characters are tested at once: a 16-bit unit below "/"
+// borrows through its top bit when "/" is subtracted from it.
+bool HasCharBelowSlash(std::u16string_view s) noexcept {
+  constexpr std::uint64_t kSlashes = 0x0001000100010001ull * u'/';
+  constexpr std::uint64_t kTopBits = 0x8000800080008000ull;
+  std::size_t i = 0;
+  for (; i + 4 <= s.size(); i += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, sizeof w);
+    if (((w - kSlashes) & ~w & kTopBits) != 0) return true;
+  }
+  for (; i < s.size(); ++i) {
+    if (s[i] < u'/') return true;
+  }
+  return false;
+}
+
 // The parts of a dotted name are counted in a 16-bit signed number.
 constexpr std::size_t kMaxDots = 32766;
 
@@ -21,8 +40,13 @@ constexpr std::size_t kMaxDots = 32766;
 
 template <typename Out>
 void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) {
-  // One pass notes which characters below 64 occur, so that a name without
-  // blanks, dots or "(" needs no further search.
+  // Most names hold no blank, "(" or ".": they stand as they are.
+  if (!HasCharBelowSlash(name)) {
+    out.append(name);
+    return;
+  }
+  // One pass notes which characters below 64 occur, so that a name with
+  // neither blanks nor dots needs no further search.
   std::uint64_t seen = 0;
   for (char16_t c : name) seen |= c < 64 ? std::uint64_t{1} << c : 0;
   const bool blank = (seen >> u' ') & 1;
