@@ -1,10 +1,8 @@
 // Writes the server's IDL from the member table, so that the type library the
 // DLL embeds cannot drift from what the late-bound layer dispatches:
 //   orbelin_idl_generator OUT.idl
-// The file is rewritten only when its text changes.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -109,12 +107,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: orbelin_idl_generator OUT.idl\n");
     return 2;
   }
-  const std::string text = Idl();
-  {
-    std::ifstream old(argv[1], std::ios::binary);
-    if (old && std::string(std::istreambuf_iterator<char>(old), {}) == text) return 0;
-  }
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out << text;
+  out << Idl();
   return out.good() ? 0 : 1;
 }
