@@ -47,7 +47,9 @@ ExpectOk "Logic omitted"
 b.AddSimpleWhereClause "C", 2, , , 1
 ExpectOk "TableName and Op omitted, Logic given"
 b.AddComplexWhereClause "D = 1"
-b.AddComplexWhereClause "E = 1", 1
+x = 1
+b.AddComplexWhereClause "E = 1", x
+ExpectEq "Logic variable unchanged", x, 1
 b.AddOrderClause "A"
 ExpectOk "OrderDesc and TableName omitted"
 b.AddOrderClause "B", , "S"
