@@ -59,9 +59,13 @@ std::size_t FindNoCase(std::u16string_view haystack, std::u16string_view needle,
                        std::size_t from) noexcept {
   if (needle.empty()) return from <= haystack.size() ? from : std::u16string_view::npos;
   if (haystack.size() < needle.size()) return std::u16string_view::npos;
+  // A candidate starts with the needle's first unit in either ASCII case, or
+  // with a unit beyond ASCII that folds to it (the Kelvin sign to "k").
   const char16_t first = FoldCase(needle[0]);
+  const char16_t upper = first >= u'a' && first <= u'z' ? static_cast<char16_t>(first - 32) : first;
   for (std::size_t i = from; i + needle.size() <= haystack.size(); ++i) {
-    if (FoldCase(haystack[i]) != first) continue;
+    const char16_t c = haystack[i];
+    if (c != first && c != upper && (c < 0x80 || FoldCase(c) != first)) continue;
     if (EqualsNoCase(haystack.substr(i, needle.size()), needle)) return i;
   }
   return std::u16string_view::npos;
