@@ -3,7 +3,6 @@
 #include "builder/from_sources.hpp"
 
 #include <string>
-#include <unordered_set>
 
 #include "builder/formatting.hpp"
 #include "builder/state.hpp"
@@ -41,15 +40,6 @@ std::size_t FindJoinWord(std::u16string_view clause, std::size_t from) noexcept 
   return std::u16string_view::npos;
 }
 
-struct NoCaseHash {
-  std::size_t operator()(std::u16string_view s) const noexcept { return HashNoCase(s); }
-};
-struct NoCaseEqual {
-  bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
-    return EqualsNoCase(a, b);
-  }
-};
-
 }  // namespace
 
 std::vector<std::u16string_view> ClauseTableNames(std::u16string_view clause) {
@@ -79,12 +69,15 @@ std::vector<std::u16string_view> ClauseTableNames(std::u16string_view clause) {
 
 std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_view> items) {
   std::vector<std::u16string_view> result;
-  std::unordered_set<std::u16string_view, NoCaseHash, NoCaseEqual> keys;
-  keys.reserve(items.size());
+  // The table list's look-up, which allocates nothing per name.
+  TableList keys;
   for (std::u16string_view item : items) {
     // "" is no table: a join whose second table is blank counts its first only.
     if (item.empty()) continue;
-    if (keys.insert(item).second) result.push_back(item);
+    const std::size_t hash = keys.Hash(item);
+    if (keys.Find(item, hash) >= 0) continue;
+    keys.Add(item, hash);
+    result.push_back(item);
   }
   if (result.empty()) result.emplace_back();
   return result;
