@@ -20,7 +20,9 @@ void CheckCapacity(std::size_t entries) {
 
 }  // namespace
 
-clsOrbelin::clsOrbelin() : state_(std::make_unique<BuilderState>()) {}
+// Default-initialised: every member has its initial value, and the buffers
+// the lists keep inside themselves are not zeroed first.
+clsOrbelin::clsOrbelin() : state_(std::make_unique_for_overwrite<BuilderState>()) {}
 clsOrbelin::~clsOrbelin() = default;
 clsOrbelin::clsOrbelin(const clsOrbelin& other)
     : state_(std::make_unique<BuilderState>(*other.state_)) {}
