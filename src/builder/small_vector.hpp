@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace orbelin::internal {
 
@@ -82,7 +83,10 @@ class SmallVector {
   void clear() noexcept { size_ = 0; }
 
   friend bool operator==(const SmallVector& a, const SmallVector& b) noexcept {
-    return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+  friend bool operator==(const SmallVector& a, const std::vector<T>& b) noexcept {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
   }
 
  private:

@@ -23,10 +23,10 @@ struct BuilderState {
   std::vector<Value> value_items;
   // where_logic[k] belongs to where_items[k]; both always have the same size.
   TextList where_items;
-  std::vector<std::int32_t> where_logic;
+  SmallVector<std::int32_t, 4> where_logic;
   // order_desc_flags[k] belongs to order_items[k]; both always have the same size.
   TextList order_items;
-  std::vector<bool> order_desc_flags;
+  SmallVector<bool, 4> order_desc_flags;
   TableList tables;
 
   // The join: two tables and two columns, formatted when it was set up. The
