@@ -15,8 +15,12 @@ cmake -S "$ORBELIN_ROOT" -B "$host_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DORBELIN_BUILD_COM=ON -DORBELIN_BUILD_TESTS=OFF -DORBELIN_BUILD_TOOLS=ON >/dev/null
 cmake --build "$host_dir" -j "$JOBS" --target orbelin_idl_generator orbelin_host
 
+# Release code with undefined behaviour trapping and the library's assertions
+# on: mingw has no sanitizer runtimes, but these two need none and work under
+# wine.
 cmake -S "$ORBELIN_ROOT" -B "$com_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$ORBELIN_ROOT/cmake/mingw-w64.cmake" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=undefined -fsanitize-undefined-trap-on-error -D_GLIBCXX_ASSERTIONS" \
   -DORBELIN_BUILD_TESTS=OFF -DORBELIN_BUILD_TOOLS=OFF \
   -DORBELIN_HOST_TOOLS="$host_dir/orbelin-host-tools.cmake" >/dev/null
 cmake --build "$com_dir" -j "$JOBS"

@@ -19,6 +19,21 @@ constexpr std::int32_t kErrUnsupportedType = 458;
 constexpr int kCollectionDepth = 3;
 
 [[noreturn]] void Fail(std::int32_t number) { throw Error::FromNumber(number); }
+
+// Reads and writes through the caller's pointers go through memcpy: wine's
+// VBScript passes its global variables by reference at addresses that are
+// only 4-byte aligned.
+template <class T>
+T Load(const void* p) noexcept {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+template <class T>
+void Store(void* p, const T& value) noexcept {
+  std::memcpy(p, &value, sizeof value);
+}
 [[noreturn]] void FailUnsupportedType() {
   throw Error(kErrUnsupportedType, u"Variable uses an Automation type not supported");
 }
@@ -194,36 +209,36 @@ Value ArrayValue(SAFEARRAY* array, VARTYPE element_vt, int depth) {
 // VT_BYREF variant points at, or an array element.
 Value Read(VARTYPE vt, const void* p, int depth) {
   if (vt & VT_ARRAY) {
-    return ArrayValue(*static_cast<SAFEARRAY* const*>(p), vt & VT_TYPEMASK, depth);
+    return ArrayValue(Load<SAFEARRAY*>(p), vt & VT_TYPEMASK, depth);
   }
   switch (vt) {
     case VT_EMPTY: return Value();
     case VT_NULL: return Value::Null();
-    case VT_I2: return Value(static_cast<std::int16_t>(*static_cast<const SHORT*>(p)));
-    case VT_I4: return Value(static_cast<std::int32_t>(*static_cast<const LONG*>(p)));
-    case VT_R4: return Value::Single(*static_cast<const FLOAT*>(p));
-    case VT_R8: return Value(*static_cast<const DOUBLE*>(p));
-    case VT_CY: return Value::CurrencyUnits(static_cast<const CY*>(p)->int64);
-    case VT_DATE: return Value::Date(*static_cast<const DATE*>(p));
-    case VT_BSTR: return Value(std::u16string(TextOf(*static_cast<const BSTR*>(p))));
-    case VT_DISPATCH: return ObjectValue(*static_cast<IDispatch* const*>(p), depth);
-    case VT_ERROR: return Value::ErrorCode(*static_cast<const SCODE*>(p));
-    case VT_BOOL: return Value(*static_cast<const VARIANT_BOOL*>(p) != VARIANT_FALSE);
-    case VT_VARIANT: return Convert(*static_cast<const VARIANT*>(p), depth);
+    case VT_I2: return Value(static_cast<std::int16_t>(Load<SHORT>(p)));
+    case VT_I4: return Value(static_cast<std::int32_t>(Load<LONG>(p)));
+    case VT_R4: return Value::Single(Load<FLOAT>(p));
+    case VT_R8: return Value(Load<DOUBLE>(p));
+    case VT_CY: return Value::CurrencyUnits(Load<CY>(p).int64);
+    case VT_DATE: return Value::Date(Load<DATE>(p));
+    case VT_BSTR: return Value(std::u16string(TextOf(Load<BSTR>(p))));
+    case VT_DISPATCH: return ObjectValue(Load<IDispatch*>(p), depth);
+    case VT_ERROR: return Value::ErrorCode(Load<SCODE>(p));
+    case VT_BOOL: return Value(Load<VARIANT_BOOL>(p) != VARIANT_FALSE);
+    case VT_VARIANT: return Convert(Load<VARIANT>(p), depth);
     case VT_UNKNOWN: {
-      IUnknown* unknown = *static_cast<IUnknown* const*>(p);
+      IUnknown* unknown = Load<IUnknown*>(p);
       return Value::DataObject(
           unknown ? std::make_shared<ClientObject>(ComPtr<IUnknown>(unknown)) : nullptr);
     }
-    case VT_DECIMAL: return DecimalValue(*static_cast<const DECIMAL*>(p));
-    case VT_I1: return Value(static_cast<std::int16_t>(*static_cast<const signed char*>(p)));
-    case VT_UI1: return Value::Byte(*static_cast<const BYTE*>(p));
-    case VT_UI2: return Value(static_cast<std::int32_t>(*static_cast<const USHORT*>(p)));
-    case VT_UI4: return WholeDecimal(*static_cast<const ULONG*>(p), false);
-    case VT_UINT: return WholeDecimal(*static_cast<const UINT*>(p), false);
-    case VT_I8: return Value::IntPtr(*static_cast<const LONGLONG*>(p));
-    case VT_UI8: return WholeDecimal(*static_cast<const ULONGLONG*>(p), false);
-    case VT_INT: return Value::IntPtr(*static_cast<const INT*>(p));
+    case VT_DECIMAL: return DecimalValue(Load<DECIMAL>(p));
+    case VT_I1: return Value(static_cast<std::int16_t>(Load<signed char>(p)));
+    case VT_UI1: return Value::Byte(Load<BYTE>(p));
+    case VT_UI2: return Value(static_cast<std::int32_t>(Load<USHORT>(p)));
+    case VT_UI4: return WholeDecimal(Load<ULONG>(p), false);
+    case VT_UINT: return WholeDecimal(Load<UINT>(p), false);
+    case VT_I8: return Value::IntPtr(Load<LONGLONG>(p));
+    case VT_UI8: return WholeDecimal(Load<ULONGLONG>(p), false);
+    case VT_INT: return Value::IntPtr(Load<INT>(p));
     default: FailUnsupportedType();
   }
 }
@@ -348,18 +363,20 @@ std::int32_t InRange(std::int32_t n, std::int32_t low, std::int32_t high) {
   return n;
 }
 
-// Stores v into a typed reference of the caller (VT_BYREF | vt).
-void StoreTyped(VARIANT* target, const Value& v) {
-  switch (target->vt & ~VT_BYREF) {
-    case VT_I4: *target->plVal = ToInt32(v); break;
-    case VT_INT: *target->pintVal = ToInt32(v); break;
-    case VT_I2: *target->piVal = static_cast<SHORT>(InRange(ToInt32(v), -32768, 32767)); break;
-    case VT_UI1: *target->pbVal = static_cast<BYTE>(InRange(ToInt32(v), 0, 255)); break;
-    case VT_BOOL: *target->pboolVal = ToBoolean(v) ? VARIANT_TRUE : VARIANT_FALSE; break;
+// Stores v into a typed reference of the caller: ref is (a copy of) the
+// caller's VT_BYREF | vt variant.
+void StoreTyped(const VARIANT& ref, const Value& v) {
+  void* p = ref.byref;
+  switch (ref.vt & ~VT_BYREF) {
+    case VT_I4: Store<LONG>(p, ToInt32(v)); break;
+    case VT_INT: Store<INT>(p, ToInt32(v)); break;
+    case VT_I2: Store<SHORT>(p, static_cast<SHORT>(InRange(ToInt32(v), -32768, 32767))); break;
+    case VT_UI1: Store<BYTE>(p, static_cast<BYTE>(InRange(ToInt32(v), 0, 255))); break;
+    case VT_BOOL: Store<VARIANT_BOOL>(p, ToBoolean(v) ? VARIANT_TRUE : VARIANT_FALSE); break;
     case VT_BSTR: {
       Bstr text(ToText(v));
-      SysFreeString(*target->pbstrVal);
-      *target->pbstrVal = text.Detach();
+      SysFreeString(Load<BSTR>(p));
+      Store<BSTR>(p, text.Detach());
       break;
     }
     default: Fail(kErrTypeMismatch);
@@ -450,11 +467,13 @@ CallArguments::CallArguments(const DISPPARAMS& params) {
     // The innermost of a chain of variant references is the caller's
     // variable; a script passes an array element or a variable that way.
     VARIANT* target = &v;
-    while (target->vt == (VT_BYREF | VT_VARIANT)) {
-      if (!target->pvarVal) Fail(kErrTypeMismatch);
-      target = target->pvarVal;
+    VARIANT current = v;
+    while (current.vt == (VT_BYREF | VT_VARIANT)) {
+      if (!current.pvarVal) Fail(kErrTypeMismatch);
+      target = current.pvarVal;
+      current = Load<VARIANT>(target);
     }
-    Value& copy = copies_.emplace_back(ToValue(*target));
+    Value& copy = copies_.emplace_back(Convert(current, 0));
     targets_.push_back({target, &copy, copy});
     return Value::Ref(copy);
   };
@@ -490,13 +509,16 @@ CallArguments::CallArguments(const DISPPARAMS& params) {
 void CallArguments::WriteBack() {
   for (Target& t : targets_) {
     if (*t.current == t.original) continue;
-    if (t.variant->vt & VT_BYREF) {
-      StoreTyped(t.variant, *t.current);
+    VARIANT old = Load<VARIANT>(t.variant);
+    if (old.vt & VT_BYREF) {
+      StoreTyped(old, *t.current);
     } else {
       Variant fresh;
       FromValue(*t.current, fresh.get());
-      VariantClear(t.variant);
-      fresh.Detach(t.variant);
+      VariantClear(&old);  // a bitwise copy: clears what the caller's variable held
+      VARIANT moved;
+      fresh.Detach(&moved);
+      Store(t.variant, moved);
     }
     t.original = *t.current;
   }
