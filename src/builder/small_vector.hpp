@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <limits>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -92,15 +94,21 @@ class SmallVector {
  private:
   bool on_heap() const noexcept { return data_ != inline_; }
   void Release() noexcept {
-    if (on_heap()) std::allocator<T>().deallocate(data_, capacity_);
+    if (on_heap()) std::free(data_);
   }
-  // At least doubles, so appending stays linear.
+  // At least doubles, so appending stays linear. The elements are trivially
+  // copyable, so a heap buffer grows through realloc, which can extend it in
+  // place or, for a large one, move its pages without copying them.
   void Grow(std::size_t needed) {
+    if (needed > std::numeric_limits<std::size_t>::max() / (2 * sizeof(T))) {
+      throw std::bad_alloc();
+    }
     const std::size_t capacity = std::max(needed, 2 * capacity_);
-    T* data = std::allocator<T>().allocate(capacity);
-    std::memcpy(data, data_, size_ * sizeof(T));
-    Release();
-    data_ = data;
+    void* data = on_heap() ? std::realloc(data_, capacity * sizeof(T))
+                           : std::malloc(capacity * sizeof(T));
+    if (data == nullptr) throw std::bad_alloc();
+    if (!on_heap()) std::memcpy(data, inline_, size_ * sizeof(T));
+    data_ = static_cast<T*>(data);
     capacity_ = capacity;
   }
 
