@@ -1,23 +1,20 @@
 // Memory of the table list: records 32,000 distinct tables of 20 characters
 // and reports, per table and beyond the 40 bytes of its 16-bit text, the
-// growth of peak resident memory and of peak heap use.
+// growth of peak resident memory and of the peak of what the allocator has
+// handed out (sampled after every table).
 //
 // Prints one line of JSON:
 //   {"tables": 32000, "text_bytes": 40, "rss_bytes_per_table": ..., "heap_bytes_per_table": ...}
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "orbelin/builder.hpp"
 
 namespace {
-
-std::size_t g_live_heap = 0;
-std::size_t g_peak_heap = 0;
 
 // A field of /proc/self/status in bytes, or 0.
 std::size_t StatusBytes(const std::string& field) {
@@ -29,22 +26,14 @@ std::size_t StatusBytes(const std::string& field) {
   return 0;
 }
 
-}  // namespace
+// What the allocator has handed out and not had back, chunk overheads
+// included, however it was asked for (operator new, malloc or realloc).
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
-// Every allocation is counted at the size the allocator really gives.
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  g_live_heap += malloc_usable_size(p);
-  if (g_live_heap > g_peak_heap) g_peak_heap = g_live_heap;
-  return p;
-}
-void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  g_live_heap -= malloc_usable_size(p);
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+}  // namespace
 
 int main() {
   constexpr std::size_t kTables = 32000;
@@ -58,8 +47,8 @@ int main() {
   // Start the peak from here: 5 resets the high-water mark to the current size.
   { std::ofstream("/proc/self/clear_refs") << "5"; }
   const std::size_t rss_before = StatusBytes("VmRSS");
-  const std::size_t heap_before = g_live_heap;
-  g_peak_heap = g_live_heap;
+  const std::size_t heap_before = HeapInUse();
+  std::size_t heap_peak = heap_before;
 
   for (std::size_t i = 0; i < kTables; ++i) {
     std::size_t k = 0;
@@ -67,6 +56,7 @@ int main() {
     std::size_t n = i;
     for (std::size_t d = kLength; d > k; --d, n /= 10) name[d - 1] = static_cast<char16_t>(u'0' + n % 10);
     b.AddTable(std::u16string_view(name, kLength));
+    heap_peak = std::max(heap_peak, HeapInUse());
   }
   const std::size_t rss_peak = StatusBytes("VmHWM");
   if (b.TableCount() != static_cast<std::int32_t>(kTables)) {
@@ -76,7 +66,7 @@ int main() {
 
   const double text = kLength * sizeof(char16_t);
   const double rss = static_cast<double>(rss_peak - rss_before) / kTables - text;
-  const double heap = static_cast<double>(g_peak_heap - heap_before) / kTables - text;
+  const double heap = static_cast<double>(heap_peak - heap_before) / kTables - text;
   std::printf("{\"tables\": %zu, \"text_bytes\": %.0f, \"rss_bytes_per_table\": %.1f, "
               "\"heap_bytes_per_table\": %.1f}\n",
               kTables, text, rss, heap);
