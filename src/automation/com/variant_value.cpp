@@ -34,6 +34,7 @@ template <class T>
 void Store(void* p, const T& value) noexcept {
   std::memcpy(p, &value, sizeof value);
 }
+
 [[noreturn]] void FailUnsupportedType() {
   throw Error(kErrUnsupportedType, u"Variable uses an Automation type not supported");
 }
