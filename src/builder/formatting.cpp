@@ -116,12 +116,17 @@ std::u16string ColumnText(std::u16string_view field, std::u16string_view table,
 template <typename Out>
 void AppendQuoted(Out& out, std::u16string_view text) {
   out.push_back(u'\'');
-  std::size_t begin = 0;
-  for (std::size_t i; (i = text.find(u'\'', begin)) != std::u16string_view::npos; begin = i + 1) {
-    out.append(text.substr(begin, i + 1 - begin));
+  // Runs up to and including each apostrophe go in whole, then the second
+  // apostrophe.
+  const char16_t* run = text.data();
+  const char16_t* const end = text.data() + text.size();
+  for (const char16_t* p = run; p != end; ++p) {
+    if (*p != u'\'') continue;
+    out.append(run, static_cast<std::size_t>(p + 1 - run));
     out.push_back(u'\'');
+    run = p + 1;
   }
-  out.append(text.substr(begin));
+  out.append(run, static_cast<std::size_t>(end - run));
   out.push_back(u'\'');
 }
 
