@@ -63,4 +63,17 @@ Set b = NewBuilder()
 b.AddValue h.NewObject()
 ExpectErr "refused object", 25020, "Invalid argument type"
 ExpectEq "refused object released", h.LiveObjects, 0
+
+' A collection that holds itself is read to a fixed depth, not for ever.
+' (The helper's own cycle keeps it alive; nothing is counted after this.)
+Dim loopy
+Set loopy = h.NewCollection("a")
+loopy.Add loopy
+ExpectOk "collection holding itself"
+b.AddTable "T"
+b.StatementType = 1
+b.ListAddValues loopy
+ExpectOk "its items stored among the values"
+sql = b.SQL
+ExpectErr "a stored collection has no text", 13, "Type mismatch"
 Finish
