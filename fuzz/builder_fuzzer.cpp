@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -531,7 +532,11 @@ class Driver {
   // Copies hold the same state and render the same text; the original goes
   // on from a copy that was moved back in.
   void Copies() {
-    clsOrbelin copy(b_);
+    // A copy made from a copy that is gone at once must still hold its own
+    // texts, whether they sit inside the lists or outside them.
+    auto source = std::make_unique<clsOrbelin>(b_);
+    clsOrbelin copy(*source);
+    source.reset();
     Require(StateAccess::Of(copy) == state(), "copy differs", "copy");
     auto render = [](clsOrbelin& b) -> std::pair<std::u16string, std::int32_t> {
       try {
