@@ -82,9 +82,9 @@ void clsOrbelin::SQLType(std::int32_t dialect) {
 
 void clsOrbelin::AddField(std::u16string_view FieldName, std::u16string_view TableName) {
   BuilderState& s = *state_;
-  internal::TextBuffer column;
-  internal::AppendColumnText(column, FieldName, TableName, s.auto_bracket);
-  s.field_items.push_back(column);
+  s.field_items.Append([&](auto& chars) {
+    internal::AppendColumnText(chars, FieldName, TableName, s.auto_bracket);
+  });
 }
 
 void clsOrbelin::AddTable(std::u16string_view TableName) {
@@ -105,10 +105,11 @@ void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& Orde
                                 std::u16string_view TableName) {
   BuilderState& s = *state_;
   const bool descending = ToBoolean(OrderDesc);
-  internal::TextBuffer column;
-  internal::AppendColumnText(column, FieldName, TableName, s.auto_bracket);
   CheckCapacity(s.order_items.size());
-  AppendPaired(s.order_items, column, s.order_desc_flags, descending);
+  AppendPaired(
+      s.order_items,
+      [&](auto& chars) { internal::AppendColumnText(chars, FieldName, TableName, s.auto_bracket); },
+      s.order_desc_flags, descending);
 }
 
 void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, std::int32_t Logic) {

@@ -19,7 +19,7 @@ bool IsPatternOperator(std::int32_t op) noexcept {
 
 // Appends the right-hand side of a condition: the value as a pattern for the
 // three LIKE forms, otherwise as a literal.
-void AppendConditionValue(internal::TextBuffer& out, const Value& v, std::int32_t op,
+void AppendConditionValue(internal::TextList::Chars& out, const Value& v, std::int32_t op,
                           const internal::BuilderState& s) {
   // A bare date after "=" or "<" would be read as arithmetic
   // (2026-12-22 is 1992), so a date always becomes a literal of the dialect.
@@ -73,23 +73,24 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
     throw Error::FromNumber(kErrOverflow);
   }
 
-  internal::TextBuffer condition;
-  internal::AppendColumnText(condition, FieldName, TableName, s.auto_bracket);
+  // The condition is formatted in place; one that fails part-way is not kept.
+  auto condition = [&](internal::TextList::Chars& out) {
+    internal::AppendColumnText(out, FieldName, TableName, s.auto_bracket);
 
-  // Only LIKE falls back to "=" for a value that is not text, and the caller
-  // sees the change even if the call fails further on. The starts-with and
-  // ends-with forms keep their wildcard even for a number ("Code LIKE '12%'").
-  std::int32_t op = Op ? *Op : CLAUSE_EQUALS;
-  if (op == CLAUSE_LIKE && v.kind() != kText) {
-    op = CLAUSE_EQUALS;
-    if (Op) *Op = op;
-  }
+    // Only LIKE falls back to "=" for a value that is not text, and the caller
+    // sees the change even if the call fails further on. The starts-with and
+    // ends-with forms keep their wildcard even for a number ("Code LIKE '12%'").
+    std::int32_t op = Op ? *Op : CLAUSE_EQUALS;
+    if (op == CLAUSE_LIKE && v.kind() != kText) {
+      op = CLAUSE_EQUALS;
+      if (Op) *Op = op;
+    }
 
-  condition.push_back(u' ');
-  condition.append(internal::OperatorText(op));
-  condition.push_back(u' ');
-  AppendConditionValue(condition, v, op, s);
-
+    out.push_back(u' ');
+    out.append(internal::OperatorText(op));
+    out.push_back(u' ');
+    AppendConditionValue(out, v, op, s);
+  };
   internal::AppendPaired(s.where_items, condition, s.where_logic, Logic);
 }
 

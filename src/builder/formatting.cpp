@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "builder/text_list.hpp"
 #include "builder/text_util.hpp"
 #include "builder/value_text.hpp"
 #include "orbelin/enums.hpp"
@@ -141,8 +142,10 @@ template void AppendFormattedName(std::u16string&, std::u16string_view, bool);
 template void AppendFormattedName(TextBuffer&, std::u16string_view, bool);
 template void AppendColumnText(std::u16string&, std::u16string_view, std::u16string_view, bool);
 template void AppendColumnText(TextBuffer&, std::u16string_view, std::u16string_view, bool);
+template void AppendColumnText(TextList::Chars&, std::u16string_view, std::u16string_view, bool);
 template void AppendQuoted(std::u16string&, std::u16string_view);
 template void AppendQuoted(TextBuffer&, std::u16string_view);
+template void AppendQuoted(TextList::Chars&, std::u16string_view);
 
 char16_t LikeWildcard(std::int32_t sql_type) noexcept {
   return sql_type == SQL_TYPE_ACCESS ? u'*' : u'%';

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "builder/text_list.hpp"
@@ -59,12 +60,18 @@ inline void ClearJoin(BuilderState& s) noexcept {
 }
 
 // Appends an item and the entry that belongs to it, both or neither: the
-// paired lists must keep the same length even when memory runs out.
-template <typename Entries, typename Entry>
-void AppendPaired(TextList& items, std::u16string_view item, Entries& entries, Entry entry) {
+// paired lists must keep the same length even when memory runs out or the
+// item fails to format. The item is a text, or a function that formats it in
+// place (TextList::Append).
+template <typename Item, typename Entries, typename Entry>
+void AppendPaired(TextList& items, Item&& item, Entries& entries, Entry entry) {
   entries.push_back(entry);
   try {
-    items.push_back(item);
+    if constexpr (std::is_convertible_v<Item, std::u16string_view>) {
+      items.push_back(item);
+    } else {
+      items.Append(item);
+    }
   } catch (...) {
     entries.pop_back();
     throw;

@@ -18,6 +18,22 @@ namespace orbelin::internal {
 // inside the list, so a short list allocates nothing at all.
 class TextList {
  public:
+  // The buffer the texts are kept in, which formatting can append to.
+  using Chars = SmallVector<char16_t, 32>;
+
+  // Appends the text that write(chars) appends to chars, formatted in place.
+  // When write throws, the list stays as it was.
+  template <typename Write>
+  void Append(Write&& write) {
+    const std::size_t begin = chars_.size();
+    try {
+      write(chars_);
+      ends_.push_back(chars_.size());
+    } catch (...) {
+      chars_.truncate(begin);
+      throw;
+    }
+  }
   void push_back(std::u16string_view text) {
     chars_.append(text);
     try {
@@ -47,7 +63,7 @@ class TextList {
   bool operator==(const TextList&) const = default;
 
  private:
-  SmallVector<char16_t, 32> chars_;
+  Chars chars_;
   SmallVector<std::size_t, 4> ends_;
 };
 
