@@ -12,21 +12,37 @@
 namespace orbelin::internal {
 namespace {
 
-bool Contains(std::u16string_view s, char16_t c) noexcept {
-  return s.find(c) != std::u16string_view::npos;
+// Names are searched four 16-bit units at a time. A unit below n borrows
+// through its top bit when n is subtracted from it, and no unit does unless
+// one is below n; a unit equal to c is one that XOR with c leaves below 1.
+constexpr std::uint64_t kUnitOnes = 0x0001000100010001ull;
+constexpr std::uint64_t kUnitTopBits = 0x8000800080008000ull;
+
+bool HasUnitBelow(std::uint64_t w, char16_t n) noexcept {
+  return ((w - kUnitOnes * n) & ~w & kUnitTopBits) != 0;
 }
 
-// Whether s holds a character below "/", as blanks, "(" and "." are. Names
-// seldom do, so four characters are tested at once: a 16-bit unit below "/"
-// borrows through its top bit when "/" is subtracted from it.
-bool HasCharBelowSlash(std::u16string_view s) noexcept {
-  constexpr std::uint64_t kSlashes = 0x0001000100010001ull * u'/';
-  constexpr std::uint64_t kTopBits = 0x8000800080008000ull;
+bool Contains(std::u16string_view s, char16_t c) noexcept {
   std::size_t i = 0;
   for (; i + 4 <= s.size(); i += 4) {
     std::uint64_t w;
     std::memcpy(&w, s.data() + i, sizeof w);
-    if (((w - kSlashes) & ~w & kTopBits) != 0) return true;
+    if (HasUnitBelow(w ^ (kUnitOnes * c), 1)) return true;
+  }
+  for (; i < s.size(); ++i) {
+    if (s[i] == c) return true;
+  }
+  return false;
+}
+
+// Whether s holds a character below "/", as blanks, "(" and "." are. Names
+// seldom do.
+bool HasCharBelowSlash(std::u16string_view s) noexcept {
+  std::size_t i = 0;
+  for (; i + 4 <= s.size(); i += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, sizeof w);
+    if (HasUnitBelow(w, u'/')) return true;
   }
   for (; i < s.size(); ++i) {
     if (s[i] < u'/') return true;
@@ -46,17 +62,11 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) 
     out.append(name);
     return;
   }
-  // One pass notes which characters below 64 occur, so that a name with
-  // neither blanks nor dots needs no further search.
-  std::uint64_t seen = 0;
-  for (char16_t c : name) seen |= c < 64 ? std::uint64_t{1} << c : 0;
-  const bool blank = (seen >> u' ') & 1;
-  if (((seen >> u'.') & 1) == 0) {
+  if (!Contains(name, u'.')) {
     // A plain name is judged trimmed, and only "(" or a leading "[" keeps it
     // out of brackets.
-    std::u16string_view t = blank ? Trim(name) : name;
-    if (auto_bracket && blank && ((seen >> u'(') & 1) == 0 && (t.empty() || t[0] != u'[') &&
-        Contains(t, u' ')) {
+    std::u16string_view t = Trim(name);
+    if (auto_bracket && (t.empty() || t[0] != u'[') && Contains(t, u' ') && !Contains(t, u'(')) {
       out.push_back(u'[');
       out.append(t);
       out.push_back(u']');
