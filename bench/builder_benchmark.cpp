@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +54,13 @@ void Register(const std::string& name, Run run) {
       auto result = run();
       benchmark::DoNotOptimize(result);
     }
-  })->UseRealTime();
+  })
+      ->UseRealTime()
+      // The fastest repetition: on a shared machine the others carry the
+      // load of other processes.
+      ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+      });
 }
 
 // ---- The end-to-end example ---------------------------------------------------

@@ -3,10 +3,12 @@
 
 usage: report.py BENCHMARK_JSON [MEMORY_JSON]
 
-BENCHMARK_JSON is orbelin_benchmark's --benchmark_out (medians are taken when
-the run has repetitions); MEMORY_JSON the line orbelin_memory_benchmark prints.
+BENCHMARK_JSON is orbelin_benchmark's --benchmark_out; when the run has
+repetitions, the fastest of each case is taken (STATISTIC=median chooses the
+median instead). MEMORY_JSON is the line orbelin_memory_benchmark prints.
 """
 import json
+import os
 import sys
 
 LISTS = [
@@ -17,20 +19,21 @@ LISTS = [
 ]
 
 
-def load_times(path):
-    """Real time in ns per case name (case/variant[/n]), medians preferred."""
+def load_times(path, statistic):
+    """Real time in ns per case name (case/variant[/n]): the given statistic
+    of the repetitions when the run had them, else the single run."""
     with open(path) as f:
         data = json.load(f)
-    times, medians = {}, {}
+    times, chosen = {}, {}
     for b in data["benchmarks"]:
         name = b.get("run_name", b["name"]).removesuffix("/real_time")
         ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
         if b.get("run_type") == "aggregate":
-            if b.get("aggregate_name") == "median":
-                medians[name] = ns
+            if b.get("aggregate_name") == statistic:
+                chosen[name] = ns
         else:
             times.setdefault(name, ns)
-    times.update(medians)
+    times.update(chosen)
     return times
 
 
@@ -46,7 +49,9 @@ def verdict(value, limit):
 
 
 def main():
-    times = load_times(sys.argv[1])
+    statistic = os.environ.get("STATISTIC", "min")
+    times = load_times(sys.argv[1], statistic)
+    print(f"real time, {statistic} of the repetitions; ratios builder / baseline\n")
     rows = []
     header = ("case", "n", "builder", "baseline", "ratio", "per entry", "growth", "targets")
 
