@@ -143,7 +143,8 @@ void AppendQuoted(Out& out, std::u16string_view text) {
 
 std::u16string QuoteText(std::u16string_view text) {
   std::u16string out;
-  out.reserve(text.size() + 2);
+  // Sized exactly, apostrophes doubled, so the text is allocated once.
+  out.reserve(text.size() + 2 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\'')));
   AppendQuoted(out, text);
   return out;
 }
