@@ -143,8 +143,7 @@ void AppendQuoted(Out& out, std::u16string_view text) {
 
 std::u16string QuoteText(std::u16string_view text) {
   std::u16string out;
-  // Sized exactly, apostrophes doubled, so the text is allocated once.
-  out.reserve(text.size() + 2 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\'')));
+  out.reserve(text.size() + 2);
   AppendQuoted(out, text);
   return out;
 }
