@@ -23,6 +23,14 @@ ensure_build_packages() {
   ensure_packages build-essential cmake ninja-build git python3 libgtest-dev googletest
 }
 
+# Everything the whole test run needs, installed at once so that no stage
+# builds without a dependency a later stage would have brought.
+ensure_test_packages() {
+  ensure_build_packages
+  ensure_packages libbenchmark-dev libsqlite3-dev clang libclang-rt-14-dev valgrind \
+    g++-mingw-w64-x86-64 wine wine64 wine64-tools libwine-dev
+}
+
 # Configures and builds the native tree in $1 with the remaining arguments.
 build_tree() {
   local dir="$1"; shift
