@@ -1,5 +1,6 @@
 #include "script_parser.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -26,12 +27,17 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string Lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : out) c = LowerAscii(c);
   return out;
+}
+
+bool LessNoCase(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
@@ -160,12 +166,32 @@ Value NumberValue(const std::string& text) {
   return Value(d);
 }
 
-std::optional<std::int32_t> EnumMember(std::string_view name) {
-  for (const auto& e : automation::TypeLibrary().enums) {
-    for (const auto& m : e.members) {
-      if (EqualsNoCase(ToUtf8(m.name), name)) return m.value;
+struct EnumName {
+  std::string name;  // in lower case
+  std::int32_t value;
+};
+
+// Every enumeration member of the type library, sorted by name for a binary
+// search. Among members of the same name in any case, the first listed wins.
+const std::vector<EnumName>& EnumNames() {
+  static const std::vector<EnumName> names = [] {
+    std::vector<EnumName> all;
+    for (const auto& e : automation::TypeLibrary().enums) {
+      for (const auto& m : e.members) all.push_back({Lower(ToUtf8(m.name)), m.value});
     }
-  }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const EnumName& a, const EnumName& b) { return a.name < b.name; });
+    return all;
+  }();
+  return names;
+}
+
+std::optional<std::int32_t> EnumMember(std::string_view name) {
+  const auto& names = EnumNames();
+  const auto it = std::lower_bound(
+      names.begin(), names.end(), name,
+      [](const EnumName& e, std::string_view n) { return LessNoCase(e.name, n); });
+  if (it != names.end() && EqualsNoCase(it->name, name)) return it->value;
   return std::nullopt;
 }
 
