@@ -40,7 +40,10 @@ bool LessNoCase(std::string_view a, std::string_view b) {
                                       [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
 
 struct Token {
   enum class Kind { kName, kVariable, kText, kNumber, kComma, kEquals, kOpen, kClose, kEnd };
