@@ -167,6 +167,40 @@ class Value {
   Payload data_;
 };
 
+// The accessors are called for every argument of every call, so they are
+// defined here where the compiler can inline them.
+inline const Value& Value::deref() const noexcept {
+  const Value* v = this;
+  while (const auto* p = std::get_if<Value*>(&v->data_)) v = *p;
+  return *v;
+}
+inline Value& Value::deref() noexcept {
+  Value* v = this;
+  while (auto* p = std::get_if<Value*>(&v->data_)) v = *p;
+  return *v;
+}
+inline ValueKind Value::kind() const noexcept { return deref().kind_; }
+
+inline bool Value::boolean() const noexcept { return std::get<std::int64_t>(deref().data_) != 0; }
+inline std::int64_t Value::integer() const noexcept { return std::get<std::int64_t>(deref().data_); }
+inline double Value::real() const noexcept { return std::get<double>(deref().data_); }
+inline std::int64_t Value::currency_units() const noexcept {
+  return std::get<std::int64_t>(deref().data_);
+}
+inline std::int32_t Value::error_code() const noexcept {
+  return static_cast<std::int32_t>(std::get<std::int64_t>(deref().data_));
+}
+inline const Decimal& Value::decimal() const noexcept { return std::get<Decimal>(deref().data_); }
+inline const std::u16string& Value::text() const noexcept {
+  return std::get<std::u16string>(deref().data_);
+}
+inline const std::shared_ptr<Object>& Value::object() const noexcept {
+  return std::get<std::shared_ptr<Object>>(deref().data_);
+}
+inline const ArrayData& Value::array() const noexcept {
+  return *std::get<std::shared_ptr<const ArrayData>>(deref().data_);
+}
+
 // An ordered collection of Values, kept in insertion order; the automation
 // runtime's collection object as the builder sees it.
 class Collection : public Object {

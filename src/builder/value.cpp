@@ -280,40 +280,6 @@ Value Value::Ref(Value& target) noexcept { return Value(kEmpty, &target); }
 
 // ---- Access -----------------------------------------------------------------
 
-const Value& Value::deref() const noexcept {
-  const Value* v = this;
-  while (const auto* p = std::get_if<Value*>(&v->data_)) v = *p;
-  return *v;
-}
-
-Value& Value::deref() noexcept {
-  Value* v = this;
-  while (auto* p = std::get_if<Value*>(&v->data_)) v = *p;
-  return *v;
-}
-
-ValueKind Value::kind() const noexcept { return deref().kind_; }
-
-bool Value::boolean() const noexcept { return std::get<std::int64_t>(deref().data_) != 0; }
-std::int64_t Value::integer() const noexcept { return std::get<std::int64_t>(deref().data_); }
-double Value::real() const noexcept { return std::get<double>(deref().data_); }
-std::int64_t Value::currency_units() const noexcept {
-  return std::get<std::int64_t>(deref().data_);
-}
-std::int32_t Value::error_code() const noexcept {
-  return static_cast<std::int32_t>(std::get<std::int64_t>(deref().data_));
-}
-const Decimal& Value::decimal() const noexcept { return std::get<Decimal>(deref().data_); }
-const std::u16string& Value::text() const noexcept {
-  return std::get<std::u16string>(deref().data_);
-}
-const std::shared_ptr<Object>& Value::object() const noexcept {
-  return std::get<std::shared_ptr<Object>>(deref().data_);
-}
-const ArrayData& Value::array() const noexcept {
-  return *std::get<std::shared_ptr<const ArrayData>>(deref().data_);
-}
-
 const Collection* Value::collection() const noexcept {
   if (kind() != kObject) return nullptr;
   const auto& object = this->object();
