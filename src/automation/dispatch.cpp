@@ -1,7 +1,6 @@
 // Late-bound calls on clsOrbelin, driven by the member table of the type
 // library: the table says which members exist, their ids, kinds and
 // parameters; this file holds only the one line per member that calls it.
-#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -72,6 +71,8 @@ class Arguments {
     const Value* v = Given(i);
     if (v == nullptr) return {};
     if (v->kind() == kText) return v->text();
+    // Sized once and never again, so the texts handed out stay where they are.
+    if (texts_.empty()) texts_.resize(kMaxParams);
     texts_[i] = Coerce([v] { return ToText(*v); });
     return texts_[i];
   }
@@ -124,7 +125,9 @@ class Arguments {
 
   std::span<const ParamInfo> params_;
   std::span<Value> args_;
-  std::array<std::u16string, kMaxParams> texts_;
+  // The texts converted from arguments that are not texts; most calls have
+  // none, so the list is made only when one is needed.
+  std::vector<std::u16string> texts_;
 };
 
 using Call = Value (*)(clsOrbelin&, Arguments&);
