@@ -3,6 +3,7 @@
 // parameters; this file holds only the one line per member that calls it.
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "automation/type_library.hpp"
@@ -257,23 +258,27 @@ const Handler kHandlers[] = {
      [](clsOrbelin& b, Arguments& a) -> Value { b.AutoBracket(a.Boolean(0)); return {}; }},
 };
 
-// The handler of each member of the type library, in slot order. A member
-// without a handler, or with more parameters than Arguments holds, would be a
-// fault of this file; calls to it fail with 438.
+// The handler of each member of the type library. A member without a
+// handler, or with more parameters than Arguments holds, would be a fault of
+// this file; calls to it fail with 438.
 struct Bound {
   const MemberInfo* member;
   Call call;
 };
 
-const std::vector<Bound>& BoundMembers() {
-  static const std::vector<Bound> bound = [] {
-    std::vector<Bound> result;
+// The members of each dispatch id, in slot order: a property has two, one to
+// read and one to write.
+using BoundIds = std::unordered_map<DispId, std::vector<Bound>>;
+
+const BoundIds& BoundMembers() {
+  static const BoundIds bound = [] {
+    BoundIds result;
     for (const MemberInfo& m : TypeLibrary().members) {
       Call call = nullptr;
       for (const Handler& h : kHandlers) {
         if (h.kind == m.kind && h.name == m.name && m.params.size() <= kMaxParams) call = h.call;
       }
-      result.push_back({&m, call});
+      result[m.dispid].push_back({&m, call});
     }
     return result;
   }();
@@ -282,17 +287,17 @@ const std::vector<Bound>& BoundMembers() {
 
 // The member with this id whose kind is among flags.
 const Bound& Resolve(DispId id, std::uint16_t flags) {
-  bool known = false;
+  const auto& bound = BoundMembers();
+  const auto members = bound.find(id);
+  if (members == bound.end()) ThrowNotSupported();
   bool readable = false;
-  for (const Bound& b : BoundMembers()) {
-    if (b.member->dispid != id) continue;
-    known = true;
+  for (const Bound& b : members->second) {
     if ((flags & FlagOf(b.member->kind)) != 0 && b.call != nullptr) return b;
     if (b.member->kind == MemberKind::kPropertyGet) readable = true;
   }
   // A property that can only be read rejects a write as an invalid
   // assignment, as automation clients report it.
-  if (known && readable && (flags & kInvokePropertyPut) != 0) ThrowWrongArguments();
+  if (readable && (flags & kInvokePropertyPut) != 0) ThrowWrongArguments();
   ThrowNotSupported();
 }
 
