@@ -224,7 +224,8 @@ class Collection : public Object {
 // for null, the standard text of a number, date or Boolean (locale-free:
 // 1.5 -> "1.5", true -> "True", a date -> "2026-12-22" or "2026-12-22 10:30:00").
 // Throws Error 13 for what has no text: an array, an object reference (a
-// collection included), an error code, a record or a data object.
+// collection included), an error code, a record or a data object; Error 6 for
+// an infinite or NaN number and a date too far from 1899-12-30 to be written.
 std::u16string TextForm(const Value& v);
 
 // As TextForm, but a null fails with Error 94 (invalid use of Null).

@@ -87,8 +87,11 @@ void AppendDate(std::u16string& out, double days) {
   }
 }
 
+// An infinity or a NaN has no SQL literal: written out ("inf", "nan") it
+// would be read as a column name, so it has no text at all.
 template <typename Float>
 void AppendFloat(std::u16string& out, Float f) {
+  if (!std::isfinite(f)) Fail(kErrOverflow);
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, f);
   out.append(buf, r.ptr);  // ASCII: widening each char is exact

@@ -89,6 +89,9 @@ TEST(ValueConversions, ErrorsOfEachConversion) {
       {"data object", Value::DataObject(), 13, 13, 13, 13},
       {"word text", Value(u"abc"), 0, 0, 13, 13},
       {"huge double", Value(1e10), 0, 0, 0, 6},
+      {"infinity", Value(std::numeric_limits<double>::infinity()), 6, 6, 0, 6},
+      {"NaN single", Value::Single(std::numeric_limits<float>::quiet_NaN()), 6, 6, 0, 6},
+      {"NaN date", Value::Date(std::nan("")), 6, 6, 0, 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
