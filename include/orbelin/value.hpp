@@ -143,7 +143,7 @@ class Value {
   // A Value of the same kind and payload that refers to nothing.
   Value Own() const { return deref(); }
 
-  // Payload accessors; each needs the matching kind (checked in debug builds).
+  // Payload accessors; each needs the matching kind (a wrong one ends the program).
   bool boolean() const noexcept;                   // kBoolean
   std::int64_t integer() const noexcept;           // kInt16, kInt32, kByte, kIntPtr
   double real() const noexcept;                    // kSingle, kDouble, kDate (days)
