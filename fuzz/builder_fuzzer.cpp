@@ -59,7 +59,8 @@ bool ListStartsWith(const orbelin::internal::TextList& list,
   return true;
 }
 
-bool ValuesStartWith(const std::vector<Value>& list, const std::vector<Value>& prefix) {
+bool ValuesStartWith(const orbelin::internal::ValueList& list,
+                     const orbelin::internal::ValueList& prefix) {
   if (list.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
     if (!(list[i] == prefix[i])) return false;

@@ -27,25 +27,31 @@ void CheckPositionAfterPass(std::span<const Value> args) {
   if (args.size() == kMaxArguments) throw Error::FromNumber(kErrOverflow);
 }
 
-// The entry AddValue and AddValues record for one checked argument.
+// Records the entry of AddValue and AddValues for one checked argument.
 //  - empty is kept as the empty Value, which renders as NULL: writing nothing
 //    would leave a hole in the value list ("VALUES ('Smith', )");
 //  - a date becomes the dialect's date literal, since a bare date would be
 //    read as arithmetic;
 //  - anything else becomes its text, quoted when it is a text and AutoQuote
 //    is on. A null fails with Error 94, an array with Error 13.
-Value ValueEntry(const Value& arg, const internal::BuilderState& s) {
+void AddValueEntry(internal::BuilderState& s, const Value& arg) {
   const Value& v = arg.deref();
   switch (v.kind()) {
     case kEmpty:
-      return Value();
+      s.value_items.push_back(Value());
+      return;
     case kDate:
-      return Value(internal::DateLiteral(v, s.sql_type));
+      s.value_items.AddText(internal::DateLiteral(v, s.sql_type));
+      return;
     case kText:
-      if (s.auto_quote) return Value(internal::QuoteText(v.text()));
-      return Value(v.text());
+      if (s.auto_quote) {
+        s.value_items.AppendText([&](auto& chars) { internal::AppendQuoted(chars, v.text()); });
+      } else {
+        s.value_items.AddText(v.text());
+      }
+      return;
     default:
-      return Value(ToText(v));
+      s.value_items.AddText(ToText(v));
   }
 }
 
@@ -78,14 +84,13 @@ void clsOrbelin::AddValues(std::span<const Value> args) {
     if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
   }
   CheckPositionAfterPass(args);
-  s.value_items.reserve(s.value_items.size() + args.size());
-  for (const Value& arg : args) s.value_items.push_back(ValueEntry(arg, s));
+  for (const Value& arg : args) AddValueEntry(s, arg);
 }
 
 void clsOrbelin::AddValue(const Value& Value) {
   internal::BuilderState& s = internal::StateAccess::Of(*this);
   if (!internal::IsValidValue(Value)) throw Error::FromNumber(kErrInvalidArgumentType);
-  s.value_items.push_back(ValueEntry(Value, s));
+  AddValueEntry(s, Value);
 }
 
 void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view TableName) {
@@ -126,9 +131,9 @@ void clsOrbelin::ListAddValues(const Value& ValueList) {
     // Only a text is finished now; every other element is kept as the Value it
     // is and takes its form when the statement is rendered.
     if (v.kind() == kText && s.auto_quote) {
-      s.value_items.push_back(orbelin::Value(internal::QuoteText(v.text())));
+      s.value_items.AppendText([&](auto& chars) { internal::AppendQuoted(chars, v.text()); });
     } else {
-      s.value_items.push_back(v.Own());
+      s.value_items.push_back(v);
     }
     return true;
   });

@@ -3,8 +3,11 @@
 #ifndef ORBELIN_BUILDER_STATE_HPP_
 #define ORBELIN_BUILDER_STATE_HPP_
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -19,9 +22,95 @@ namespace orbelin::internal {
 // so each holds at most this many entries.
 inline constexpr std::int32_t kMaxPosition = 32767;
 
+// The value list of INSERT and UPDATE: Values in order. A text, which is
+// what most values are once recorded, is kept back to back with the other
+// texts in one buffer, so that recording it costs no allocation of its own;
+// a Value of any other kind is kept as it is. (No inline buffers: the list
+// is rarely used, and the state stays small enough for the allocator's
+// fastest path.)
+class ValueList {
+ public:
+  ValueList() = default;
+  ValueList(std::initializer_list<Value> values) {
+    for (const Value& v : values) push_back(v);
+  }
+
+  // Appends v, looked through.
+  void push_back(const Value& v) {
+    if (v.kind() == kText) {
+      AddText(v.text());
+      return;
+    }
+    values_.push_back(v.Own());
+    try {
+      entries_.push_back({kValueEntry, values_.size() - 1});
+    } catch (...) {
+      values_.pop_back();
+      throw;
+    }
+  }
+  // Appends a text, as push_back(Value(text)) does.
+  void AddText(std::u16string_view text) {
+    AppendText([text](std::u16string& chars) { chars.append(text); });
+  }
+  // Appends the text that write(chars) appends to chars, formatted in place.
+  // When write throws, the list stays as it was.
+  template <typename Write>
+  void AppendText(Write&& write) {
+    const std::size_t begin = chars_.size();
+    try {
+      write(chars_);
+      entries_.push_back({begin, chars_.size()});
+    } catch (...) {
+      chars_.resize(begin);
+      throw;
+    }
+  }
+
+  std::size_t size() const noexcept { return entries_.size(); }
+  bool empty() const noexcept { return entries_.empty(); }
+  // The Value at i, made afresh for a text; the renderer reads value() and
+  // text() instead.
+  Value operator[](std::size_t i) const {
+    const Value* v = value(i);
+    return v != nullptr ? *v : Value(std::u16string(text(i)));
+  }
+  // The Value at i, or nullptr when it is a text, which text(i) gives.
+  const Value* value(std::size_t i) const noexcept {
+    const Entry& e = entries_[i];
+    return e.begin == kValueEntry ? &values_[e.end] : nullptr;
+  }
+  std::u16string_view text(std::size_t i) const noexcept {
+    const Entry& e = entries_[i];
+    return std::u16string_view(chars_).substr(e.begin, e.end - e.begin);
+  }
+
+  void clear() noexcept {
+    chars_.clear();
+    values_.clear();
+    entries_.clear();
+  }
+  // Equal lists hold the same texts and Values in the same order.
+  bool operator==(const ValueList&) const = default;
+
+ private:
+  // A text entry is chars_[begin, end); a Value entry has begin kValueEntry
+  // and is values_[end].
+  struct Entry {
+    std::size_t begin;
+    std::size_t end;
+    bool operator==(const Entry&) const = default;
+  };
+  static constexpr std::size_t kValueEntry = static_cast<std::size_t>(-1);
+
+  std::u16string chars_;
+  std::vector<Value> values_;
+  std::vector<Entry> entries_;
+};
+
 struct BuilderState {
   TextList field_items;
-  std::vector<Value> value_items;
+  ValueList value_items;
   // where_logic[k] belongs to where_items[k]; both always have the same size.
   TextList where_items;
   SmallVector<std::int32_t, 4> where_logic;

@@ -60,15 +60,18 @@ void AppendJoined(Out& out, const TextList& list, std::u16string_view separator)
   }
 }
 
-// A value of INSERT or UPDATE: a stored null or empty Value is SQL NULL, a
-// stored date the dialect's date literal, anything else its text form.
-// Any but a text is formatted on each of the two passes.
+// The value at k of INSERT or UPDATE: a text as it is, a stored null or empty
+// Value SQL NULL, a stored date the dialect's date literal, anything else its
+// text form. Any but a text is formatted on each of the two passes.
 template <typename Out>
-void AppendValue(Out& out, const Value& v, std::int32_t sql_type) {
+void AppendValue(Out& out, const ValueList& values, std::size_t k, std::int32_t sql_type) {
+  const Value* stored = values.value(k);
+  if (stored == nullptr) {
+    out.Put(values.text(k));
+    return;
+  }
+  const Value& v = *stored;
   switch (v.kind()) {
-    case kText:
-      out.Put(v.text());
-      return;
     case kEmpty:
     case kNull:
       out.Put(u"NULL"sv);
@@ -177,7 +180,7 @@ void RenderInsert(Out& out, const BuilderState& s) {
     out.Put(u" VALUES ("sv);
     for (std::size_t k = 0; k < s.value_items.size(); ++k) {
       if (k != 0) out.Put(u", "sv);
-      AppendValue(out, s.value_items[k], s.sql_type);
+      AppendValue(out, s.value_items, k, s.sql_type);
     }
     out.Put(u')');
   }
@@ -197,7 +200,7 @@ void RenderUpdate(Out& out, const BuilderState& s) {
     if (k != 0) out.Put(u", "sv);
     out.Put(s.field_items[k]);
     out.Put(u" = "sv);
-    AppendValue(out, s.value_items[k], s.sql_type);
+    AppendValue(out, s.value_items, k, s.sql_type);
   }
   AppendConditions(out, s);
 }

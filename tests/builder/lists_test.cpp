@@ -33,7 +33,9 @@ Texts Fields(const clsOrbelin& b) {
 // Each stored value as kind:text, so that the number 1 and the text "1" differ.
 Texts Values(const clsOrbelin& b) {
   Texts out;
-  for (const Value& v : StateAccess::Of(b).value_items) {
+  const auto& items = StateAccess::Of(b).value_items;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const Value v = items[k];
     std::string kind;
     switch (v.kind()) {
       case kEmpty: kind = "empty"; break;
