@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "builder/state.hpp"
 #include "builder/text_list.hpp"
 #include "builder/text_util.hpp"
 #include "builder/value_text.hpp"
@@ -156,6 +157,7 @@ template void AppendColumnText(TextList::Chars&, std::u16string_view, std::u16st
 template void AppendQuoted(std::u16string&, std::u16string_view);
 template void AppendQuoted(TextBuffer&, std::u16string_view);
 template void AppendQuoted(TextList::Chars&, std::u16string_view);
+template void AppendQuoted(ValueList::Chars&, std::u16string_view);
 
 char16_t LikeWildcard(std::int32_t sql_type) noexcept {
   return sql_type == SQL_TYPE_ACCESS ? u'*' : u'%';

@@ -25,11 +25,14 @@ inline constexpr std::int32_t kMaxPosition = 32767;
 // The value list of INSERT and UPDATE: Values in order. A text, which is
 // what most values are once recorded, is kept back to back with the other
 // texts in one buffer, so that recording it costs no allocation of its own;
-// a Value of any other kind is kept as it is. (No inline buffers: the list
-// is rarely used, and the state stays small enough for the allocator's
-// fastest path.)
+// a Value of any other kind is kept as it is. The buffers keep next to
+// nothing inside the list, so that the builder's state stays small enough
+// for the allocator's fastest path, and grow through realloc.
 class ValueList {
  public:
+  // The buffer the texts are kept in, which formatting can append to.
+  using Chars = SmallVector<char16_t, 4>;
+
   ValueList() = default;
   ValueList(std::initializer_list<Value> values) {
     for (const Value& v : values) push_back(v);
@@ -51,7 +54,7 @@ class ValueList {
   }
   // Appends a text, as push_back(Value(text)) does.
   void AddText(std::u16string_view text) {
-    AppendText([text](std::u16string& chars) { chars.append(text); });
+    AppendText([text](Chars& chars) { chars.append(text); });
   }
   // Appends the text that write(chars) appends to chars, formatted in place.
   // When write throws, the list stays as it was.
@@ -62,7 +65,7 @@ class ValueList {
       write(chars_);
       entries_.push_back({begin, chars_.size()});
     } catch (...) {
-      chars_.resize(begin);
+      chars_.truncate(begin);
       throw;
     }
   }
@@ -82,7 +85,7 @@ class ValueList {
   }
   std::u16string_view text(std::size_t i) const noexcept {
     const Entry& e = entries_[i];
-    return std::u16string_view(chars_).substr(e.begin, e.end - e.begin);
+    return std::u16string_view(chars_.data() + e.begin, e.end - e.begin);
   }
 
   void clear() noexcept {
@@ -103,9 +106,9 @@ class ValueList {
   };
   static constexpr std::size_t kValueEntry = static_cast<std::size_t>(-1);
 
-  std::u16string chars_;
+  Chars chars_;
   std::vector<Value> values_;
-  std::vector<Entry> entries_;
+  SmallVector<Entry, 1> entries_;
 };
 
 struct BuilderState {

@@ -37,7 +37,7 @@ TEST(ValueList, ReadsBackTextsAndValuesInOrder) {
 TEST(ValueList, EqualWhenTheSameValuesWereAddedInAnyWay) {
   ValueList a{Value(u"x"), Value(3)};
   ValueList b;
-  b.AppendText([](std::u16string& chars) { chars.append(u"x"); });
+  b.AppendText([](auto& chars) { chars.append(u"x"); });
   b.push_back(Value(3));
   EXPECT_TRUE(a == b);
   EXPECT_FALSE(a == (ValueList{Value(3), Value(u"x")}));
@@ -51,7 +51,7 @@ TEST(ValueList, EqualWhenTheSameValuesWereAddedInAnyWay) {
 TEST(ValueList, AFailedTextLeavesTheListAsItWas) {
   ValueList list{Value(u"first"), Value(1)};
   const ValueList before = list;
-  EXPECT_THROW(list.AppendText([](std::u16string& chars) {
+  EXPECT_THROW(list.AppendText([](auto& chars) {
     chars.append(u"half written");
     throw std::runtime_error("fails");
   }),
