@@ -85,7 +85,7 @@ void AppendDecimal(std::u16string& out, std::int64_t n) {
     m /= 10;
   } while (m != 0);
   if (n < 0) *--p = u'-';
-  out.append(p, buf + 24);
+  out.append(p, static_cast<std::size_t>(buf + 24 - p));
 }
 
 }  // namespace orbelin::internal
