@@ -96,14 +96,17 @@ class SmallVector {
   void Release() noexcept {
     if (on_heap()) std::free(data_);
   }
-  // At least doubles, so appending stays linear. The elements are trivially
-  // copyable, so a heap buffer grows through realloc, which can extend it in
-  // place or, for a large one, move its pages without copying them.
+  // At least doubles, so appending stays linear, and starts on the heap with
+  // at least kFirstHeapBytes, since each step costs a call of the allocator.
+  // The elements are trivially copyable, so a heap buffer grows through
+  // realloc, which can extend it in place or, for a large one, move its
+  // pages without copying them.
+  static constexpr std::size_t kFirstHeapBytes = 256;
   void Grow(std::size_t needed) {
     if (needed > std::numeric_limits<std::size_t>::max() / (2 * sizeof(T))) {
       throw std::bad_alloc();
     }
-    const std::size_t capacity = std::max(needed, 2 * capacity_);
+    const std::size_t capacity = std::max({needed, 2 * capacity_, kFirstHeapBytes / sizeof(T)});
     void* data = on_heap() ? std::realloc(data_, capacity * sizeof(T))
                            : std::malloc(capacity * sizeof(T));
     if (data == nullptr) throw std::bad_alloc();
