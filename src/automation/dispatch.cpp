@@ -2,6 +2,7 @@
 // library: the table says which members exist, their ids, kinds and
 // parameters; this file holds only the one line per member that calls it.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,17 +55,28 @@ auto Coerce(Convert convert) {
   }
 }
 
+// How many arguments a member takes: from required to most, any number for
+// a parameter array.
+struct Arity {
+  std::size_t required = 0;
+  std::size_t most = 0;
+};
+
+Arity ArityOf(const MemberInfo& member) noexcept {
+  const auto params = member.params;
+  if (!params.empty() && params.back().param_array) return {0, SIZE_MAX};
+  Arity arity{0, params.size()};
+  while (arity.required < params.size() && !params[arity.required].optional) ++arity.required;
+  return arity;
+}
+
 // The arguments of one call, checked against the member's parameter list and
 // handed out as the typed values its parameters take.
 class Arguments {
  public:
-  Arguments(const MemberInfo& member, std::span<Value> args) : params_(member.params), args_(args) {
-    const bool param_array = !params_.empty() && params_.back().param_array;
-    if (param_array) return;
-    if (args_.size() > params_.size()) ThrowWrongArguments();
-    std::size_t required = 0;
-    while (required < params_.size() && !params_[required].optional) ++required;
-    if (args_.size() < required) ThrowWrongArguments();
+  Arguments(const MemberInfo& member, Arity arity, std::span<Value> args)
+      : params_(member.params), args_(args) {
+    if (args_.size() > arity.most || args_.size() < arity.required) ThrowWrongArguments();
   }
 
   // The text parameter at i: "" when omitted and optional.
@@ -264,6 +276,7 @@ const Handler kHandlers[] = {
 struct Bound {
   const MemberInfo* member;
   Call call;
+  Arity arity;
 };
 
 // The members of each dispatch id, in slot order: a property has two, one to
@@ -278,7 +291,7 @@ const BoundIds& BoundMembers() {
       for (const Handler& h : kHandlers) {
         if (h.kind == m.kind && h.name == m.name && m.params.size() <= kMaxParams) call = h.call;
       }
-      result[m.dispid].push_back({&m, call});
+      result[m.dispid].push_back({&m, call, ArityOf(m)});
     }
     return result;
   }();
@@ -322,7 +335,7 @@ std::optional<DispId> GetParameterId(DispId member, std::u16string_view name) no
 
 Value Invoke(clsOrbelin& target, DispId member, std::uint16_t flags, std::span<Value> args) {
   const Bound& bound = Resolve(member, flags);
-  Arguments arguments(*bound.member, args);
+  Arguments arguments(*bound.member, bound.arity, args);
   return bound.call(target, arguments);
 }
 
