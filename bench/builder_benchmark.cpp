@@ -36,8 +36,9 @@ namespace {
 
 [[noreturn]] void Mismatch(const std::string& name, const std::string& got,
                            const std::string& expected) {
-  std::fprintf(stderr, "%s: the builder's output differs from the baseline's\n  builder:  %.300s\n"
-                       "  baseline: %.300s\n",
+  std::fprintf(stderr,
+               "%s: the builder's output differs from the baseline's\n  builder:  %.300s\n"
+               "  baseline: %.300s\n",
                name.c_str(), got.c_str(), expected.c_str());
   std::abort();
 }
@@ -49,12 +50,13 @@ void Check(const std::string& name, const std::u16string& got, const std::u16str
 // Registers one timed case; run's result is kept alive so nothing is optimised away.
 template <typename Run>
 void Register(const std::string& name, Run run) {
-  benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) mutable {
-    for (auto _ : state) {
-      auto result = run();
-      benchmark::DoNotOptimize(result);
-    }
-  })
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [run](benchmark::State& state) mutable {
+                                 for (auto _ : state) {
+                                   auto result = run();
+                                   benchmark::DoNotOptimize(result);
+                                 }
+                               })
       ->UseRealTime()
       // The fastest repetition: on a shared machine the others carry the
       // load of other processes.
@@ -203,8 +205,8 @@ std::string RunProcess(const std::vector<std::string>& argv) {
 // shell user waits for.
 void RegisterHost(const std::string& host, std::size_t lines) {
   const HostScript script = MakeHostScript(lines);
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("orbelin-bench-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("orbelin-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string script_path = dir / "script.orb";
   const std::string expected_path = dir / "expected.txt";
@@ -221,9 +223,9 @@ void RegisterHost(const std::string& host, std::size_t lines) {
   Register("host/builder" + suffix, [host_argv] { return RunProcess(host_argv); });
   std::atexit([] {
     std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                    ("orbelin-bench-" + std::to_string(getpid())),
-                                ignored);
+    std::filesystem::remove_all(
+        std::filesystem::temp_directory_path() / ("orbelin-bench-" + std::to_string(getpid())),
+        ignored);
   });
 }
 

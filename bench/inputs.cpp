@@ -20,7 +20,8 @@ std::u16string MixedCase(std::u16string_view word, std::size_t pattern) {
   std::u16string out(word);
   for (std::size_t k = 0; k < out.size(); ++k) {
     char16_t& c = out[k];
-    if (c >= u'a' && c <= u'z' && ((pattern >> (k % 16)) & 1) != 0) c = static_cast<char16_t>(c - 32);
+    if (c >= u'a' && c <= u'z' && ((pattern >> (k % 16)) & 1) != 0)
+      c = static_cast<char16_t>(c - 32);
   }
   return out;
 }
@@ -83,8 +84,8 @@ JoinClauseInput MakeJoinClauseInput(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t k = i % distinct;
     const std::u16string table = (i < distinct ? u"Orders" : u"ORDERS") + Number(k);
-    in.clause += u" INNER JOIN " + table + u" o" + Number(i) + u" ON c.ID = o" + Number(i) +
-                 u".CustomerID";
+    in.clause +=
+        u" INNER JOIN " + table + u" o" + Number(i) + u" ON c.ID = o" + Number(i) + u".CustomerID";
   }
   in.distinct_tables = static_cast<std::int32_t>(1 + distinct);
   return in;

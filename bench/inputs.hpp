@@ -47,8 +47,8 @@ TablesInput MakeTablesInput(std::size_t n);
 struct ConditionInput {
   std::u16string field;
   bool is_text;
-  std::u16string text;   // when is_text
-  std::int32_t number;   // otherwise
+  std::u16string text;  // when is_text
+  std::int32_t number;  // otherwise
   std::int32_t op;
   std::int32_t logic;
   Value value;

@@ -54,7 +54,8 @@ int main() {
     std::size_t k = 0;
     for (; prefix[k] != 0; ++k) name[k] = prefix[k];
     std::size_t n = i;
-    for (std::size_t d = kLength; d > k; --d, n /= 10) name[d - 1] = static_cast<char16_t>(u'0' + n % 10);
+    for (std::size_t d = kLength; d > k; --d, n /= 10)
+      name[d - 1] = static_cast<char16_t>(u'0' + n % 10);
     b.AddTable(std::u16string_view(name, kLength));
     heap_peak = std::max(heap_peak, HeapInUse());
   }
@@ -67,8 +68,9 @@ int main() {
   const double text = kLength * sizeof(char16_t);
   const double rss = static_cast<double>(rss_peak - rss_before) / kTables - text;
   const double heap = static_cast<double>(heap_peak - heap_before) / kTables - text;
-  std::printf("{\"tables\": %zu, \"text_bytes\": %.0f, \"rss_bytes_per_table\": %.1f, "
-              "\"heap_bytes_per_table\": %.1f}\n",
-              kTables, text, rss, heap);
+  std::printf(
+      "{\"tables\": %zu, \"text_bytes\": %.0f, \"rss_bytes_per_table\": %.1f, "
+      "\"heap_bytes_per_table\": %.1f}\n",
+      kTables, text, rss, heap);
   return 0;
 }

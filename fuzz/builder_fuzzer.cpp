@@ -34,9 +34,9 @@
 
 namespace {
 
+using orbelin::clsOrbelin;
 using orbelin::Error;
 using orbelin::Value;
-using orbelin::clsOrbelin;
 using orbelin::internal::BuilderState;
 using orbelin::internal::StateAccess;
 using Errors = std::initializer_list<std::int32_t>;
@@ -126,9 +126,9 @@ void CheckError(const Error& e, Errors allowed, const char* op) {
 
 // What an operation may leave behind when it fails.
 enum class OnFailure {
-  kNothing,         // the state as it was
-  kGrowsFields,     // only columns appended after the old ones
-  kGrowsValues,     // only values appended after the old ones
+  kNothing,      // the state as it was
+  kGrowsFields,  // only columns appended after the old ones
+  kGrowsValues,  // only values appended after the old ones
 };
 
 namespace ref = orbelin::reference;
@@ -151,7 +151,8 @@ class Driver {
 
   void Run() {
     CheckInvariants(state(), "construction");
-    Require(state() == BuilderState{}, "a new instance is not in its initial state", "construction");
+    Require(state() == BuilderState{}, "a new instance is not in its initial state",
+            "construction");
     for (int step = 0; step < 256 && !in_.empty(); ++step) Step();
     ReadSqlTwice();
   }
@@ -208,105 +209,140 @@ class Driver {
   void Step() {
     switch (in_.fdp().ConsumeIntegralInRange(0, 33)) {
       case 0:
-        Call("Reset", {}, OnFailure::kNothing, [](BuilderState& e) {
-          BuilderState fresh;
-          fresh.sql_type = e.sql_type;
-          fresh.auto_bracket = e.auto_bracket;
-          fresh.auto_like = e.auto_like;
-          fresh.auto_quote = e.auto_quote;
-          fresh.sql_text = e.sql_text;
-          e = fresh;
-        }, [&] { b_.Reset(); });
+        Call(
+            "Reset", {}, OnFailure::kNothing,
+            [](BuilderState& e) {
+              BuilderState fresh;
+              fresh.sql_type = e.sql_type;
+              fresh.auto_bracket = e.auto_bracket;
+              fresh.auto_like = e.auto_like;
+              fresh.auto_quote = e.auto_quote;
+              fresh.sql_text = e.sql_text;
+              e = fresh;
+            },
+            [&] { b_.Reset(); });
         break;
       case 1:
-        Call("ClearFromClause", {}, OnFailure::kNothing, [](BuilderState& e) {
-          e.tables.clear();
-          e.complex_from_clause.clear();
-          orbelin::internal::ClearJoin(e);
-        }, [&] { b_.ClearFromClause(); });
+        Call(
+            "ClearFromClause", {}, OnFailure::kNothing,
+            [](BuilderState& e) {
+              e.tables.clear();
+              e.complex_from_clause.clear();
+              orbelin::internal::ClearJoin(e);
+            },
+            [&] { b_.ClearFromClause(); });
         break;
       case 2:
-        Call("ClearWhereClause", {}, OnFailure::kNothing, [](BuilderState& e) {
-          e.where_items.clear();
-          e.where_logic.clear();
-        }, [&] { b_.ClearWhereClause(); });
+        Call(
+            "ClearWhereClause", {}, OnFailure::kNothing,
+            [](BuilderState& e) {
+              e.where_items.clear();
+              e.where_logic.clear();
+            },
+            [&] { b_.ClearWhereClause(); });
         break;
       case 3:
-        Call("ClearOrderClause", {}, OnFailure::kNothing, [](BuilderState& e) {
-          e.order_items.clear();
-          e.order_desc_flags.clear();
-        }, [&] { b_.ClearOrderClause(); });
+        Call(
+            "ClearOrderClause", {}, OnFailure::kNothing,
+            [](BuilderState& e) {
+              e.order_items.clear();
+              e.order_desc_flags.clear();
+            },
+            [&] { b_.ClearOrderClause(); });
         break;
       case 4:
-        Call("ClearFields", {}, OnFailure::kNothing, [](BuilderState& e) { e.field_items.clear(); },
-             [&] { b_.ClearFields(); });
+        Call(
+            "ClearFields", {}, OnFailure::kNothing, [](BuilderState& e) { e.field_items.clear(); },
+            [&] { b_.ClearFields(); });
         break;
       case 5:
-        Call("ClearValues", {}, OnFailure::kNothing, [](BuilderState& e) { e.value_items.clear(); },
-             [&] { b_.ClearValues(); });
+        Call(
+            "ClearValues", {}, OnFailure::kNothing, [](BuilderState& e) { e.value_items.clear(); },
+            [&] { b_.ClearValues(); });
         break;
-      case 6: Settings(); break;
-      case 7: Reads(); break;
+      case 6:
+        Settings();
+        break;
+      case 7:
+        Reads();
+        break;
       case 8: {
         const std::u16string field = in_.Text(), table = in_.Text();
-        Call("AddField", {6}, OnFailure::kNothing, [&](BuilderState& e) {
-          e.field_items.push_back(ref::ColumnText(field, table, e.auto_bracket));
-        }, [&] { b_.AddField(field, table); });
+        Call(
+            "AddField", {6}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              e.field_items.push_back(ref::ColumnText(field, table, e.auto_bracket));
+            },
+            [&] { b_.AddField(field, table); });
         break;
       }
       case 9:
       case 10: {
         const std::u16string table = in_.Text();
-        Call("AddTable", {6}, OnFailure::kNothing, [&](BuilderState& e) {
-          const std::u16string name = ref::FormatName(table, e.auto_bracket);
-          bool listed = false;
-          for (std::size_t i = 0; i < e.tables.size(); ++i) {
-            listed = listed || ref::SameNoCase(e.tables[i], name);
-          }
-          if (!listed) {
-            if (e.tables.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
-            e.tables.Add(name);
-          }
-          e.complex_from_clause.clear();
-          orbelin::internal::ClearJoin(e);
-        }, [&] { b_.AddTable(table); });
+        Call(
+            "AddTable", {6}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              const std::u16string name = ref::FormatName(table, e.auto_bracket);
+              bool listed = false;
+              for (std::size_t i = 0; i < e.tables.size(); ++i) {
+                listed = listed || ref::SameNoCase(e.tables[i], name);
+              }
+              if (!listed) {
+                if (e.tables.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
+                e.tables.Add(name);
+              }
+              e.complex_from_clause.clear();
+              orbelin::internal::ClearJoin(e);
+            },
+            [&] { b_.AddTable(table); });
         break;
       }
       case 11: {
         const std::u16string field = in_.Text(), table = in_.Text();
         const Value desc = in_.AnyValue();
-        Call("AddOrderClause", {6, 13, 94}, OnFailure::kNothing, [&](BuilderState& e) {
-          const bool flag = orbelin::ToBoolean(desc);
-          const std::u16string column = ref::ColumnText(field, table, e.auto_bracket);
-          if (e.order_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
-          e.order_items.push_back(column);
-          e.order_desc_flags.push_back(flag);
-        }, [&] { b_.AddOrderClause(field, desc, table); });
+        Call(
+            "AddOrderClause", {6, 13, 94}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              const bool flag = orbelin::ToBoolean(desc);
+              const std::u16string column = ref::ColumnText(field, table, e.auto_bracket);
+              if (e.order_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
+              e.order_items.push_back(column);
+              e.order_desc_flags.push_back(flag);
+            },
+            [&] { b_.AddOrderClause(field, desc, table); });
         break;
       }
       case 12: {
         const std::u16string clause = in_.Text();
         const std::int32_t logic = in_.Number();
-        Call("AddComplexWhereClause", {6}, OnFailure::kNothing, [&](BuilderState& e) {
-          if (e.where_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
-          e.where_items.push_back(clause);
-          e.where_logic.push_back(logic);
-        }, [&] { b_.AddComplexWhereClause(clause, logic); });
+        Call(
+            "AddComplexWhereClause", {6}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              if (e.where_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
+              e.where_items.push_back(clause);
+              e.where_logic.push_back(logic);
+            },
+            [&] { b_.AddComplexWhereClause(clause, logic); });
         break;
       }
       case 13:
       case 14:
-      case 15: SimpleCondition(); break;
+      case 15:
+        SimpleCondition();
+        break;
       case 16: {
         const std::vector<Value> args = Arguments();
-        Call("AddFields", {6, 9, 13, 94, 25020}, OnFailure::kGrowsFields, [&](BuilderState& e) {
-          if (args.size() > 32768) throw Error::FromNumber(orbelin::kErrOverflow);
-          for (const Value& a : args) {
-            if (!ref::Valid(a)) throw Error::FromNumber(orbelin::kErrInvalidArgumentType);
-            e.field_items.push_back(ref::FormatName(orbelin::ToText(a), e.auto_bracket));
-          }
-          if (args.size() == 32768) throw Error::FromNumber(orbelin::kErrOverflow);
-        }, [&] { b_.AddFields(args); });
+        Call(
+            "AddFields", {6, 9, 13, 94, 25020}, OnFailure::kGrowsFields,
+            [&](BuilderState& e) {
+              if (args.size() > 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+              for (const Value& a : args) {
+                if (!ref::Valid(a)) throw Error::FromNumber(orbelin::kErrInvalidArgumentType);
+                e.field_items.push_back(ref::FormatName(orbelin::ToText(a), e.auto_bracket));
+              }
+              if (args.size() == 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+            },
+            [&] { b_.AddFields(args); });
         break;
       }
       case 17: {
@@ -318,89 +354,103 @@ class Driver {
       case 18:
       case 19: {
         const Value v = in_.AnyValue();
-        Call("AddValue", {6, 9, 13, 94, 25020}, OnFailure::kNothing, [&](BuilderState& e) {
-          if (!ref::Valid(v)) throw Error::FromNumber(orbelin::kErrInvalidArgumentType);
-          e.value_items.push_back(ref::ValueEntry(e, v));
-        }, [&] { b_.AddValue(v); });
+        Call(
+            "AddValue", {6, 9, 13, 94, 25020}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              if (!ref::Valid(v)) throw Error::FromNumber(orbelin::kErrInvalidArgumentType);
+              e.value_items.push_back(ref::ValueEntry(e, v));
+            },
+            [&] { b_.AddValue(v); });
         break;
       }
       case 20:
       case 21: {
         const Value list = in_.AnyValue();
         const std::u16string table = in_.Text();
-        Call("ListAddFields", {6, 9, 13, 25010, 25030}, OnFailure::kGrowsFields,
-             [&](BuilderState& e) {
-               if (!ref::IsList(list)) throw Error::FromNumber(orbelin::kErrListRequired);
-               const bool trim = list.deref().collection() != nullptr;
-               std::u16string prefix;
-               if (!table.empty()) prefix = ref::FormatName(table, e.auto_bracket) + u".";
-               ref::Walk(list, [&](const Value& item) {
-                 if (!ref::Valid(item)) throw Error::FromNumber(orbelin::kErrInvalidListElement);
-                 if (!ref::HasText(item)) return true;
-                 const std::u16string text = orbelin::ToText(item);
-                 e.field_items.push_back(
-                     prefix + ref::FormatName(trim ? ref::Trim(text) : text, e.auto_bracket));
-                 return true;
-               });
-             },
-             [&] { b_.ListAddFields(list, table); });
+        Call(
+            "ListAddFields", {6, 9, 13, 25010, 25030}, OnFailure::kGrowsFields,
+            [&](BuilderState& e) {
+              if (!ref::IsList(list)) throw Error::FromNumber(orbelin::kErrListRequired);
+              const bool trim = list.deref().collection() != nullptr;
+              std::u16string prefix;
+              if (!table.empty()) prefix = ref::FormatName(table, e.auto_bracket) + u".";
+              ref::Walk(list, [&](const Value& item) {
+                if (!ref::Valid(item)) throw Error::FromNumber(orbelin::kErrInvalidListElement);
+                if (!ref::HasText(item)) return true;
+                const std::u16string text = orbelin::ToText(item);
+                e.field_items.push_back(
+                    prefix + ref::FormatName(trim ? ref::Trim(text) : text, e.auto_bracket));
+                return true;
+              });
+            },
+            [&] { b_.ListAddFields(list, table); });
         break;
       }
       case 22:
       case 23: {
         const Value list = in_.AnyValue();
-        Call("ListAddValues", {6, 9, 13, 25010, 25030}, OnFailure::kGrowsValues,
-             [&](BuilderState& e) {
-               if (!ref::IsList(list)) throw Error::FromNumber(orbelin::kErrListRequired);
-               ref::Walk(list, [&](const Value& item) {
-                 if (!ref::Valid(item)) throw Error::FromNumber(orbelin::kErrInvalidListElement);
-                 const Value& v = item.deref();
-                 e.value_items.push_back(v.kind() == orbelin::kText && e.auto_quote
-                                             ? Value(ref::QuoteText(v.text()))
-                                             : v.Own());
-                 return true;
-               });
-             },
-             [&] { b_.ListAddValues(list); });
+        Call(
+            "ListAddValues", {6, 9, 13, 25010, 25030}, OnFailure::kGrowsValues,
+            [&](BuilderState& e) {
+              if (!ref::IsList(list)) throw Error::FromNumber(orbelin::kErrListRequired);
+              ref::Walk(list, [&](const Value& item) {
+                if (!ref::Valid(item)) throw Error::FromNumber(orbelin::kErrInvalidListElement);
+                const Value& v = item.deref();
+                e.value_items.push_back(v.kind() == orbelin::kText && e.auto_quote
+                                            ? Value(ref::QuoteText(v.text()))
+                                            : v.Own());
+                return true;
+              });
+            },
+            [&] { b_.ListAddValues(list); });
         break;
       }
       case 24:
       case 25: {
         const std::u16string t1 = in_.Text(), f1 = in_.Text(), t2 = in_.Text(), f2 = in_.Text();
         const std::int32_t op = in_.Number(), join_type = in_.Number();
-        Call("SetupJoin", {6}, OnFailure::kNothing, [&](BuilderState& e) {
-          const bool br = e.auto_bracket;
-          std::u16string ft1 = ref::FormatName(t1, br), ft2 = ref::FormatName(t2, br);
-          std::u16string ff1 = ref::FormatName(f1, br), ff2 = ref::FormatName(f2, br);
-          e.has_join = true;
-          e.join_table1 = ft1;
-          e.join_table2 = ft2;
-          e.join_field1 = ff1;
-          e.join_field2 = ff2;
-          e.join_op = op;
-          if ((join_type >= 1 && join_type <= 3) ||
-              (join_type == 4 && e.sql_type == orbelin::SQL_TYPE_ANSI)) {
-            e.join_type = join_type;
-          }
-          e.tables.clear();
-          e.complex_from_clause.clear();
-        }, [&] { b_.SetupJoin(t1, f1, t2, f2, op, join_type); });
+        Call(
+            "SetupJoin", {6}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              const bool br = e.auto_bracket;
+              std::u16string ft1 = ref::FormatName(t1, br), ft2 = ref::FormatName(t2, br);
+              std::u16string ff1 = ref::FormatName(f1, br), ff2 = ref::FormatName(f2, br);
+              e.has_join = true;
+              e.join_table1 = ft1;
+              e.join_table2 = ft2;
+              e.join_field1 = ff1;
+              e.join_field2 = ff2;
+              e.join_op = op;
+              if ((join_type >= 1 && join_type <= 3) ||
+                  (join_type == 4 && e.sql_type == orbelin::SQL_TYPE_ANSI)) {
+                e.join_type = join_type;
+              }
+              e.tables.clear();
+              e.complex_from_clause.clear();
+            },
+            [&] { b_.SetupJoin(t1, f1, t2, f2, op, join_type); });
         break;
       }
       case 26: {
         const std::int32_t join_type = in_.Number();
-        Call("JoinType", {}, OnFailure::kNothing, [&](BuilderState& e) {
-          if (join_type >= 1 && join_type <= 4) e.join_type = join_type;
-        }, [&] { b_.JoinType(join_type); });
+        Call(
+            "JoinType", {}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              if (join_type >= 1 && join_type <= 4) e.join_type = join_type;
+            },
+            [&] { b_.JoinType(join_type); });
         break;
       }
       case 27: {
         const std::u16string clause = in_.Text();
-        Call("ComplexFromClause", {}, OnFailure::kNothing, [&](BuilderState& e) {
-          e.complex_from_clause = ref::FromClause(clause);
-          e.tables.clear();
-          orbelin::internal::ClearJoin(e);
-        }, [&] { b_.ComplexFromClause(clause); });
+        Call(
+            "ComplexFromClause", {}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              e.complex_from_clause = ref::FromClause(clause);
+              e.tables.clear();
+              orbelin::internal::ClearJoin(e);
+            },
+            [&] { b_.ComplexFromClause(clause); });
         break;
       }
       case 28: {
@@ -408,30 +458,44 @@ class Driver {
         // counts as the model does.
         std::int32_t expected = -1;
         const BuilderState& s = state();
-        Call("TableCount", {6, 9}, OnFailure::kNothing,
-             [&](BuilderState& e) { expected = ref::TableCount(e); }, [&] {
-               const BuilderState before = s;
-               const std::int32_t n = b_.TableCount();
-               Require(n == expected, "table count differs from the model", "TableCount");
-               Require(state() == before, "TableCount changed the state", "TableCount");
-             });
+        Call(
+            "TableCount", {6, 9}, OnFailure::kNothing,
+            [&](BuilderState& e) { expected = ref::TableCount(e); },
+            [&] {
+              const BuilderState before = s;
+              const std::int32_t n = b_.TableCount();
+              Require(n == expected, "table count differs from the model", "TableCount");
+              Require(state() == before, "TableCount changed the state", "TableCount");
+            });
         break;
       }
-      case 29: ReadSqlTwice(); break;
-      case 30: Copies(); break;
-      case 31: Bulk(); break;
+      case 29:
+        ReadSqlTwice();
+        break;
+      case 30:
+        Copies();
+        break;
+      case 31:
+        Bulk();
+        break;
       case 32: {
         const std::int32_t type = in_.Number();
-        Call("StatementType", {}, OnFailure::kNothing, [&](BuilderState& e) {
-          e.statement_type = type <= orbelin::TYPE_DELETE ? type : orbelin::TYPE_SELECT;
-        }, [&] { b_.StatementType(type); });
+        Call(
+            "StatementType", {}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              e.statement_type = type <= orbelin::TYPE_DELETE ? type : orbelin::TYPE_SELECT;
+            },
+            [&] { b_.StatementType(type); });
         break;
       }
       default: {
         const std::int32_t dialect = in_.Number();
-        Call("SQLType", {}, OnFailure::kNothing, [&](BuilderState& e) {
-          if (dialect == 0 || dialect == 1) e.sql_type = dialect;
-        }, [&] { b_.SQLType(dialect); });
+        Call(
+            "SQLType", {}, OnFailure::kNothing,
+            [&](BuilderState& e) {
+              if (dialect == 0 || dialect == 1) e.sql_type = dialect;
+            },
+            [&] { b_.SQLType(dialect); });
         break;
       }
     }
@@ -452,16 +516,19 @@ class Driver {
     const bool on = in_.Bool();
     switch (in_.fdp().ConsumeIntegralInRange(0, 2)) {
       case 0:
-        Call("AutoBracket", {}, OnFailure::kNothing, [&](BuilderState& e) { e.auto_bracket = on; },
-             [&] { b_.AutoBracket(on); });
+        Call(
+            "AutoBracket", {}, OnFailure::kNothing, [&](BuilderState& e) { e.auto_bracket = on; },
+            [&] { b_.AutoBracket(on); });
         break;
       case 1:
-        Call("AutoLike", {}, OnFailure::kNothing, [&](BuilderState& e) { e.auto_like = on; },
-             [&] { b_.AutoLike(on); });
+        Call(
+            "AutoLike", {}, OnFailure::kNothing, [&](BuilderState& e) { e.auto_like = on; },
+            [&] { b_.AutoLike(on); });
         break;
       default:
-        Call("AutoQuote", {}, OnFailure::kNothing, [&](BuilderState& e) { e.auto_quote = on; },
-             [&] { b_.AutoQuote(on); });
+        Call(
+            "AutoQuote", {}, OnFailure::kNothing, [&](BuilderState& e) { e.auto_quote = on; },
+            [&] { b_.AutoQuote(on); });
         break;
     }
   }
@@ -584,11 +651,14 @@ class Driver {
         break;
       case 4: {
         const std::vector<Value> args(static_cast<std::size_t>(target), Value(u"v"));
-        Call("AddFields (many)", {6}, OnFailure::kGrowsFields, [&](BuilderState& e) {
-          if (args.size() > 32768) throw Error::FromNumber(orbelin::kErrOverflow);
-          for (std::size_t i = 0; i < args.size(); ++i) e.field_items.push_back(u"v");
-          if (args.size() == 32768) throw Error::FromNumber(orbelin::kErrOverflow);
-        }, [&] { b_.AddFields(args); });
+        Call(
+            "AddFields (many)", {6}, OnFailure::kGrowsFields,
+            [&](BuilderState& e) {
+              if (args.size() > 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+              for (std::size_t i = 0; i < args.size(); ++i) e.field_items.push_back(u"v");
+              if (args.size() == 32768) throw Error::FromNumber(orbelin::kErrOverflow);
+            },
+            [&] { b_.AddFields(args); });
         break;
       }
       default: {

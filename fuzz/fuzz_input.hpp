@@ -36,10 +36,14 @@ class Input {
   // 32-bit number, so that the edges of every range are reached.
   std::int32_t Number() {
     switch (fdp_.ConsumeIntegralInRange<int>(0, 7)) {
-      case 0: return fdp_.ConsumeIntegral<std::int32_t>();
-      case 1: return std::numeric_limits<std::int32_t>::min() + fdp_.ConsumeIntegralInRange(0, 2);
-      case 2: return std::numeric_limits<std::int32_t>::max() - fdp_.ConsumeIntegralInRange(0, 2);
-      default: return fdp_.ConsumeIntegralInRange(-2, 10);
+      case 0:
+        return fdp_.ConsumeIntegral<std::int32_t>();
+      case 1:
+        return std::numeric_limits<std::int32_t>::min() + fdp_.ConsumeIntegralInRange(0, 2);
+      case 2:
+        return std::numeric_limits<std::int32_t>::max() - fdp_.ConsumeIntegralInRange(0, 2);
+      default:
+        return fdp_.ConsumeIntegralInRange(-2, 10);
     }
   }
 
@@ -53,20 +57,32 @@ class Input {
   Value AnyValue(int depth = 0) {
     const int choice = fdp_.ConsumeIntegralInRange(0, depth < 2 ? 31 : 22);
     switch (choice) {
-      case 0: return Value();
-      case 1: return Value::Null();
-      case 2: return Value(fdp_.ConsumeIntegral<std::int16_t>());
-      case 3: return Value(Number());
-      case 4: return Value::Single(fdp_.ConsumeFloatingPoint<float>());
-      case 5: return Value(AnyDouble());
-      case 6: return Value::CurrencyUnits(fdp_.ConsumeIntegral<std::int64_t>());
-      case 7: return Value::Date(AnyDouble());
+      case 0:
+        return Value();
+      case 1:
+        return Value::Null();
+      case 2:
+        return Value(fdp_.ConsumeIntegral<std::int16_t>());
+      case 3:
+        return Value(Number());
+      case 4:
+        return Value::Single(fdp_.ConsumeFloatingPoint<float>());
+      case 5:
+        return Value(AnyDouble());
+      case 6:
+        return Value::CurrencyUnits(fdp_.ConsumeIntegral<std::int64_t>());
+      case 7:
+        return Value::Date(AnyDouble());
       case 8:
       case 9:
-      case 10: return Value(Text());
-      case 11: return Value::Missing();
-      case 12: return Value::ErrorCode(Number());
-      case 13: return Value(Bool());
+      case 10:
+        return Value(Text());
+      case 11:
+        return Value::Missing();
+      case 12:
+        return Value::ErrorCode(Number());
+      case 13:
+        return Value(Bool());
       case 14: {
         Decimal d;
         d.hi = fdp_.ConsumeIntegral<std::uint32_t>();
@@ -75,38 +91,55 @@ class Input {
         d.negative = Bool();
         return Value::FromDecimal(d);
       }
-      case 15: return Value::Byte(Byte());
-      case 16: return Value::IntPtr(fdp_.ConsumeIntegral<std::int64_t>());
-      case 17: return Value::Nothing();
-      case 18: return Value::ObjectRef(std::make_shared<Object>());
-      case 19: return Value::Record(Bool() ? std::make_shared<Object>() : nullptr);
-      case 20: return Value::DataObject(Bool() ? std::make_shared<Object>() : nullptr);
-      case 21: return Value::UnsizedArray(ElementKind());
-      case 22: return RefTo(depth);
+      case 15:
+        return Value::Byte(Byte());
+      case 16:
+        return Value::IntPtr(fdp_.ConsumeIntegral<std::int64_t>());
+      case 17:
+        return Value::Nothing();
+      case 18:
+        return Value::ObjectRef(std::make_shared<Object>());
+      case 19:
+        return Value::Record(Bool() ? std::make_shared<Object>() : nullptr);
+      case 20:
+        return Value::DataObject(Bool() ? std::make_shared<Object>() : nullptr);
+      case 21:
+        return Value::UnsizedArray(ElementKind());
+      case 22:
+        return RefTo(depth);
       case 23:
       case 24: {
         std::vector<Value> items = Items(depth);
         const std::int32_t lower = Lower();
         return Guarded([&] { return Value::Array(std::move(items), lower); });
       }
-      case 25: return TypedArrayValue(depth);
-      case 26: return TwoDimensions(depth);
+      case 25:
+        return TypedArrayValue(depth);
+      case 26:
+        return TwoDimensions(depth);
       case 27:
       case 28:
-      case 29: return CollectionValue(depth);
-      case 30: return Value::Array(Items(depth), 1);
-      default: return Value(Text());
+      case 29:
+        return CollectionValue(depth);
+      case 30:
+        return Value::Array(Items(depth), 1);
+      default:
+        return Value(Text());
     }
   }
 
  private:
   double AnyDouble() {
     switch (fdp_.ConsumeIntegralInRange(0, 4)) {
-      case 0: return std::numeric_limits<double>::quiet_NaN();
-      case 1: return fdp_.ConsumeBool() ? std::numeric_limits<double>::infinity()
-                                        : -std::numeric_limits<double>::infinity();
-      case 2: return fdp_.ConsumeFloatingPoint<double>();
-      default: return fdp_.ConsumeFloatingPointInRange<double>(-1e6, 1e6);
+      case 0:
+        return std::numeric_limits<double>::quiet_NaN();
+      case 1:
+        return fdp_.ConsumeBool() ? std::numeric_limits<double>::infinity()
+                                  : -std::numeric_limits<double>::infinity();
+      case 2:
+        return fdp_.ConsumeFloatingPoint<double>();
+      default:
+        return fdp_.ConsumeFloatingPointInRange<double>(-1e6, 1e6);
     }
   }
 
@@ -116,11 +149,19 @@ class Input {
   // surrogates, and now and then a run long enough to reach a 16-bit limit.
   void AppendPiece(std::u16string& out) {
     static const char16_t* const kPieces[] = {
-        u" ",     u".",     u"[",      u"]",      u"(",    u")",      u"'",     u"@*",
-        u"@",     u"*",     u"\"",     u"%",      u"_",    u",",      u"\t",    u"JOIN",
-        u"join",  u"FROM",  u"from",   u"Orders", u"a",    u"B c",    u"\u00E9", u"\u0130",
-        u"\u03A3", u"\u03C3", u"\u00DF", u"\uFFFF", u";",   u"--",     u"\\",    u"  ",
-        u"Order Details", u"ID", u"..", u"Fromage", u"Joiners", u"\u212A", u"k",
+        u" ",       u".",      u"[",
+        u"]",       u"(",      u")",
+        u"'",       u"@*",     u"@",
+        u"*",       u"\"",     u"%",
+        u"_",       u",",      u"\t",
+        u"JOIN",    u"join",   u"FROM",
+        u"from",    u"Orders", u"a",
+        u"B c",     u"\u00E9", u"\u0130",
+        u"\u03A3",  u"\u03C3", u"\u00DF",
+        u"\uFFFF",  u";",      u"--",
+        u"\\",      u"  ",     u"Order Details",
+        u"ID",      u"..",     u"Fromage",
+        u"Joiners", u"\u212A", u"k",
     };
     constexpr int kCount = static_cast<int>(sizeof kPieces / sizeof kPieces[0]);
     const int choice = fdp_.ConsumeIntegralInRange(0, kCount + 3);
@@ -143,20 +184,26 @@ class Input {
   }
 
   ValueKind ElementKind() {
-    static const ValueKind kKinds[] = {kVariant, kText,    kInt32,  kInt16,   kDouble,
-                                       kBoolean, kIntPtr,  kObject, kEmpty,   kNull,
-                                       kDate,    kErrorCode, kByte, kCurrency};
+    static const ValueKind kKinds[] = {kVariant, kText,      kInt32,  kInt16,   kDouble,
+                                       kBoolean, kIntPtr,    kObject, kEmpty,   kNull,
+                                       kDate,    kErrorCode, kByte,   kCurrency};
     return kKinds[fdp_.ConsumeIntegralInRange<std::size_t>(0, std::size(kKinds) - 1)];
   }
 
   std::int32_t Lower() {
     switch (fdp_.ConsumeIntegralInRange(0, 5)) {
-      case 0: return 0;
-      case 1: return 1;
-      case 2: return fdp_.ConsumeIntegralInRange(-3, 5);
-      case 3: return std::numeric_limits<std::int32_t>::max() - fdp_.ConsumeIntegralInRange(0, 3);
-      case 4: return std::numeric_limits<std::int32_t>::min() + fdp_.ConsumeIntegralInRange(0, 3);
-      default: return fdp_.ConsumeIntegral<std::int32_t>();
+      case 0:
+        return 0;
+      case 1:
+        return 1;
+      case 2:
+        return fdp_.ConsumeIntegralInRange(-3, 5);
+      case 3:
+        return std::numeric_limits<std::int32_t>::max() - fdp_.ConsumeIntegralInRange(0, 3);
+      case 4:
+        return std::numeric_limits<std::int32_t>::min() + fdp_.ConsumeIntegralInRange(0, 3);
+      default:
+        return fdp_.ConsumeIntegral<std::int32_t>();
     }
   }
 
@@ -196,20 +243,34 @@ class Input {
 
   Value OfKind(ValueKind kind, int depth) {
     switch (kind) {
-      case kText: return Value(Text());
-      case kInt32: return Value(Number());
-      case kInt16: return Value(fdp_.ConsumeIntegral<std::int16_t>());
-      case kDouble: return Value(AnyDouble());
-      case kBoolean: return Value(Bool());
-      case kIntPtr: return Value::IntPtr(fdp_.ConsumeIntegral<std::int64_t>());
-      case kObject: return Bool() ? CollectionValue(depth + 1) : Value::Nothing();
-      case kNull: return Value::Null();
-      case kDate: return Value::Date(AnyDouble());
-      case kErrorCode: return Value::ErrorCode(Number());
-      case kByte: return Value::Byte(Byte());
-      case kCurrency: return Value::CurrencyUnits(fdp_.ConsumeIntegral<std::int64_t>());
-      case kVariant: return AnyValue(depth + 1);
-      default: return Value();
+      case kText:
+        return Value(Text());
+      case kInt32:
+        return Value(Number());
+      case kInt16:
+        return Value(fdp_.ConsumeIntegral<std::int16_t>());
+      case kDouble:
+        return Value(AnyDouble());
+      case kBoolean:
+        return Value(Bool());
+      case kIntPtr:
+        return Value::IntPtr(fdp_.ConsumeIntegral<std::int64_t>());
+      case kObject:
+        return Bool() ? CollectionValue(depth + 1) : Value::Nothing();
+      case kNull:
+        return Value::Null();
+      case kDate:
+        return Value::Date(AnyDouble());
+      case kErrorCode:
+        return Value::ErrorCode(Number());
+      case kByte:
+        return Value::Byte(Byte());
+      case kCurrency:
+        return Value::CurrencyUnits(fdp_.ConsumeIntegral<std::int64_t>());
+      case kVariant:
+        return AnyValue(depth + 1);
+      default:
+        return Value();
     }
   }
 

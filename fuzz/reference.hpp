@@ -84,13 +84,22 @@ inline std::u16string QuoteText(std::u16string_view text) {
 
 inline std::u16string_view OperatorText(std::int32_t op) {
   switch (op) {
-    case CLAUSE_LIKE: case CLAUSE_STARTWITH: case CLAUSE_ENDWITH: return u"LIKE";
-    case CLAUSE_GREATERTHAN: return u">";
-    case CLAUSE_LESSTHAN: return u"<";
-    case CLAUSE_GREATERTHANOREQUAL: return u">=";
-    case CLAUSE_LESSTHANOREQUAL: return u"<=";
-    case CLAUSE_DOESNOTEQUAL: return u"<>";
-    default: return u"=";
+    case CLAUSE_LIKE:
+    case CLAUSE_STARTWITH:
+    case CLAUSE_ENDWITH:
+      return u"LIKE";
+    case CLAUSE_GREATERTHAN:
+      return u">";
+    case CLAUSE_LESSTHAN:
+      return u"<";
+    case CLAUSE_GREATERTHANOREQUAL:
+      return u">=";
+    case CLAUSE_LESSTHANOREQUAL:
+      return u"<=";
+    case CLAUSE_DOESNOTEQUAL:
+      return u"<>";
+    default:
+      return u"=";
   }
 }
 
@@ -160,8 +169,7 @@ inline std::int32_t TableCount(const BuilderState& s) {
     // Every JOIN that stands as a word, left to right.
     std::vector<std::size_t> joins;
     for (std::size_t i = 0; i + 4 <= c.size(); ++i) {
-      if (SameNoCase(c.substr(i, 4), u"JOIN") &&
-          (i == 0 || !internal::IsWordChar(c[i - 1])) &&
+      if (SameNoCase(c.substr(i, 4), u"JOIN") && (i == 0 || !internal::IsWordChar(c[i - 1])) &&
           (i + 4 == c.size() || !internal::IsWordChar(c[i + 4]))) {
         joins.push_back(i);
       }
@@ -213,8 +221,17 @@ inline bool IsList(const Value& v) {
 
 inline bool ValidItem(const Value& item) {
   switch (static_cast<std::int32_t>(item.kind())) {
-    case 10: case 22: case 13: case 25: case 36: case 48: case 8192: case 8204: return false;
-    default: return true;
+    case 10:
+    case 22:
+    case 13:
+    case 25:
+    case 36:
+    case 48:
+    case 8192:
+    case 8204:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -227,8 +244,14 @@ inline bool Valid(const Value& value) {
     return valid;
   }
   switch (static_cast<std::int32_t>(v.kind())) {
-    case 9: case 10: case 13: case 36: case 8192: return false;
-    default: return true;
+    case 9:
+    case 10:
+    case 13:
+    case 36:
+    case 8192:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -255,9 +278,13 @@ inline std::u16string Joined(const internal::TextList& list, std::u16string_view
 
 inline std::u16string ValueText(const Value& v, std::int32_t sql_type) {
   switch (v.kind()) {
-    case kEmpty: case kNull: return u"NULL";
-    case kDate: return DateLiteral(v, sql_type);
-    default: return TextForm(v);
+    case kEmpty:
+    case kNull:
+      return u"NULL";
+    case kDate:
+      return DateLiteral(v, sql_type);
+    default:
+      return TextForm(v);
   }
 }
 

@@ -27,7 +27,7 @@ ensure_build_packages() {
 # builds without a dependency a later stage would have brought.
 ensure_test_packages() {
   ensure_build_packages
-  ensure_packages libbenchmark-dev libsqlite3-dev clang libclang-rt-14-dev valgrind \
+  ensure_packages libbenchmark-dev libsqlite3-dev clang clang-format libclang-rt-14-dev valgrind \
     g++-mingw-w64-x86-64 wine wine64 wine64-tools libwine-dev
 }
 

@@ -62,9 +62,9 @@ class clsOrbelin {
 
   bool AutoBracket() const;  // bracket names holding blanks: "Order Date" -> [Order Date]
   void AutoBracket(bool on);
-  bool AutoLike() const;     // add the dialect's wildcards to pattern conditions
+  bool AutoLike() const;  // add the dialect's wildcards to pattern conditions
   void AutoLike(bool on);
-  bool AutoQuote() const;    // quote text values: O'Brien -> 'O''Brien'
+  bool AutoQuote() const;  // quote text values: O'Brien -> 'O''Brien'
   void AutoQuote(bool on);
 
   // A number up to 3 (negative ones included) is stored; anything greater,
@@ -121,12 +121,16 @@ class clsOrbelin {
   // Records each argument, converted to text, as a column. Throws Error 25020
   // at an argument of a refused kind; the columns before it stay recorded.
   void AddFields(std::span<const Value> args);
-  void AddFields(std::initializer_list<Value> args) { AddFields(std::span(args.begin(), args.size())); }
+  void AddFields(std::initializer_list<Value> args) {
+    AddFields(std::span(args.begin(), args.size()));
+  }
 
   // Records each argument as a value, quoting texts when AutoQuote is on.
   // Every argument is checked first: on Error 25020 nothing is recorded.
   void AddValues(std::span<const Value> args);
-  void AddValues(std::initializer_list<Value> args) { AddValues(std::span(args.begin(), args.size())); }
+  void AddValues(std::initializer_list<Value> args) {
+    AddValues(std::span(args.begin(), args.size()));
+  }
 
   // Records one value. Throws Error 25020 for a refused kind, 94 for null,
   // 13 for an array; nothing is recorded.
@@ -152,9 +156,9 @@ class clsOrbelin {
   // JoinType 1 to 3 (and 4 in the ANSI dialect) is stored; any other number,
   // 0 when omitted, keeps the current join type. Throws Error 6 for a name with
   // 32767 or more dots; nothing changes then.
-  void SetupJoin(std::u16string_view Table1, std::u16string_view Field1,
-                 std::u16string_view Table2, std::u16string_view Field2,
-                 std::int32_t Op = CLAUSE_EQUALS, std::int32_t JoinType = 0);
+  void SetupJoin(std::u16string_view Table1, std::u16string_view Field1, std::u16string_view Table2,
+                 std::u16string_view Field2, std::int32_t Op = CLAUSE_EQUALS,
+                 std::int32_t JoinType = 0);
 
   // The kind of join: 1 to 4 are stored (FULL_JOIN in both dialects), any
   // other number is ignored.

@@ -10,16 +10,18 @@ namespace orbelin {
 
 // Error numbers the component raises. The 250xx numbers are its own; the small
 // ones are the platform's run-time errors, which keep their standard numbers.
-inline constexpr std::int32_t kErrOverflow = 6;               // "Overflow"
-inline constexpr std::int32_t kErrSubscriptOutOfRange = 9;    // "Subscript out of range"
-inline constexpr std::int32_t kErrTypeMismatch = 13;          // "Type mismatch"
-inline constexpr std::int32_t kErrInvalidUseOfNull = 94;      // "Invalid use of Null"
-inline constexpr std::int32_t kErrNotSupported = 438;         // unknown member (dispatch)
-inline constexpr std::int32_t kErrWrongArguments = 450;       // argument count (dispatch)
-inline constexpr std::int32_t kErrTableNameNotSet = 25000;    // "Table Name property must be set"
-inline constexpr std::int32_t kErrListRequired = 25010;       // "Invalid argument; array or collection required."
+inline constexpr std::int32_t kErrOverflow = 6;             // "Overflow"
+inline constexpr std::int32_t kErrSubscriptOutOfRange = 9;  // "Subscript out of range"
+inline constexpr std::int32_t kErrTypeMismatch = 13;        // "Type mismatch"
+inline constexpr std::int32_t kErrInvalidUseOfNull = 94;    // "Invalid use of Null"
+inline constexpr std::int32_t kErrNotSupported = 438;       // unknown member (dispatch)
+inline constexpr std::int32_t kErrWrongArguments = 450;     // argument count (dispatch)
+inline constexpr std::int32_t kErrTableNameNotSet = 25000;  // "Table Name property must be set"
+inline constexpr std::int32_t kErrListRequired =
+    25010;  // "Invalid argument; array or collection required."
 inline constexpr std::int32_t kErrInvalidArgumentType = 25020;  // "Invalid argument type"
-inline constexpr std::int32_t kErrInvalidListElement = 25030;   // "At least one element in the argument list is invalid"
+inline constexpr std::int32_t kErrInvalidListElement =
+    25030;  // "At least one element in the argument list is invalid"
 
 // A failed operation throws Error with a number and a description. what()
 // gives the description as UTF-8.

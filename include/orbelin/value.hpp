@@ -32,16 +32,16 @@ enum ValueKind : std::int32_t {
   kCurrency = 6,
   kDate = 7,
   kText = 8,
-  kObject = 9,       // object reference: null, a collection, or any other object
-  kErrorCode = 10,   // an omitted optional argument is kErrorCode holding kParamNotFound
+  kObject = 9,      // object reference: null, a collection, or any other object
+  kErrorCode = 10,  // an omitted optional argument is kErrorCode holding kParamNotFound
   kBoolean = 11,
   kVariant = 12,     // only as the element kind of an array of Values
   kDataObject = 13,  // an object reached only through its basic interface
   kDecimal = 14,
   kByte = 17,
-  kIntPtr = 22,      // machine-size signed integer
-  kRecord = 36,      // user-defined record
-  kArray = 8192,     // flag added to the element kind
+  kIntPtr = 22,   // machine-size signed integer
+  kRecord = 36,   // user-defined record
+  kArray = 8192,  // flag added to the element kind
 };
 
 // The error code an omitted optional argument carries (DISP_E_PARAMNOTFOUND).
@@ -121,8 +121,7 @@ class Value {
   static Value Array(std::vector<Value> items, std::int32_t lower = 0);
   // A one-dimensional array of a fixed element kind (kText gives 8200). Each
   // item must be of that kind.
-  static Value TypedArray(ValueKind element_kind, std::vector<Value> items,
-                          std::int32_t lower = 0);
+  static Value TypedArray(ValueKind element_kind, std::vector<Value> items, std::int32_t lower = 0);
   // An array that was never sized: no dimensions at all.
   static Value UnsizedArray(ValueKind element_kind = kVariant);
   // Any array: every element must be of element_kind (any kind for kVariant),
@@ -144,23 +143,23 @@ class Value {
   Value Own() const { return deref(); }
 
   // Payload accessors; each needs the matching kind (a wrong one ends the program).
-  bool boolean() const noexcept;                   // kBoolean
-  std::int64_t integer() const noexcept;           // kInt16, kInt32, kByte, kIntPtr
-  double real() const noexcept;                    // kSingle, kDouble, kDate (days)
-  std::int64_t currency_units() const noexcept;    // kCurrency
-  std::int32_t error_code() const noexcept;        // kErrorCode
-  const Decimal& decimal() const noexcept;         // kDecimal
-  const std::u16string& text() const noexcept;     // kText
+  bool boolean() const noexcept;                           // kBoolean
+  std::int64_t integer() const noexcept;                   // kInt16, kInt32, kByte, kIntPtr
+  double real() const noexcept;                            // kSingle, kDouble, kDate (days)
+  std::int64_t currency_units() const noexcept;            // kCurrency
+  std::int32_t error_code() const noexcept;                // kErrorCode
+  const Decimal& decimal() const noexcept;                 // kDecimal
+  const std::u16string& text() const noexcept;             // kText
   const std::shared_ptr<Object>& object() const noexcept;  // kObject, kDataObject, kRecord
-  const ArrayData& array() const noexcept;         // any array kind
+  const ArrayData& array() const noexcept;                 // any array kind
 
   // The collection an object reference refers to, or nullptr.
   const Collection* collection() const noexcept;
 
  private:
-  using Payload = std::variant<std::monostate, std::int64_t, double, std::u16string,
-                               std::shared_ptr<Object>, std::shared_ptr<const ArrayData>,
-                               Decimal, Value*>;
+  using Payload =
+      std::variant<std::monostate, std::int64_t, double, std::u16string, std::shared_ptr<Object>,
+                   std::shared_ptr<const ArrayData>, Decimal, Value*>;
   Value(ValueKind kind, Payload data) noexcept : kind_(kind), data_(std::move(data)) {}
 
   ValueKind kind_ = kEmpty;
@@ -182,7 +181,9 @@ inline Value& Value::deref() noexcept {
 inline ValueKind Value::kind() const noexcept { return deref().kind_; }
 
 inline bool Value::boolean() const noexcept { return std::get<std::int64_t>(deref().data_) != 0; }
-inline std::int64_t Value::integer() const noexcept { return std::get<std::int64_t>(deref().data_); }
+inline std::int64_t Value::integer() const noexcept {
+  return std::get<std::int64_t>(deref().data_);
+}
 inline double Value::real() const noexcept { return std::get<double>(deref().data_); }
 inline std::int64_t Value::currency_units() const noexcept {
   return std::get<std::int64_t>(deref().data_);

@@ -35,9 +35,12 @@ bool IsMissing(const Value& v) noexcept {
 
 std::uint16_t FlagOf(MemberKind kind) noexcept {
   switch (kind) {
-    case MemberKind::kMethod: return kInvokeMethod;
-    case MemberKind::kPropertyGet: return kInvokePropertyGet;
-    case MemberKind::kPropertyPut: return kInvokePropertyPut;
+    case MemberKind::kMethod:
+      return kInvokeMethod;
+    case MemberKind::kPropertyGet:
+      return kInvokePropertyGet;
+    case MemberKind::kPropertyPut:
+      return kInvokePropertyPut;
   }
   return 0;
 }
@@ -183,11 +186,18 @@ const Handler kHandlers[] = {
        if (op != given_op) a.WriteBack(3, op);
        return {};
      }},
-    {u"Reset", K::kMethod, [](clsOrbelin& b, Arguments&) -> Value { b.Reset(); return {}; }},
+    {u"Reset", K::kMethod,
+     [](clsOrbelin& b, Arguments&) -> Value {
+       b.Reset();
+       return {};
+     }},
     {u"StatementType", K::kPropertyGet,
      [](clsOrbelin& b, Arguments&) -> Value { return Value(b.StatementType()); }},
     {u"StatementType", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.StatementType(a.Number(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.StatementType(a.Number(0));
+       return {};
+     }},
     {u"AddOrderClause", K::kMethod,
      [](clsOrbelin& b, Arguments& a) -> Value {
        const auto field = a.Text(0);
@@ -205,7 +215,10 @@ const Handler kHandlers[] = {
        return {};
      }},
     {u"AddTable", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.AddTable(a.Text(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.AddTable(a.Text(0));
+       return {};
+     }},
     {u"SetupJoin", K::kMethod,
      [](clsOrbelin& b, Arguments& a) -> Value {
        const auto table1 = a.Text(0);
@@ -225,49 +238,94 @@ const Handler kHandlers[] = {
        return {};
      }},
     {u"ListAddValues", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.ListAddValues(a.AsValue(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.ListAddValues(a.AsValue(0));
+       return {};
+     }},
     {u"AddFields", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.AddFields(a.All()); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.AddFields(a.All());
+       return {};
+     }},
     {u"ComplexFromClause", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.ComplexFromClause(a.Text(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.ComplexFromClause(a.Text(0));
+       return {};
+     }},
     {u"ComplexFromClause", K::kPropertyGet,
      [](clsOrbelin& b, Arguments&) -> Value { return Value(b.ComplexFromClause()); }},
     {u"TableCount", K::kPropertyGet,
      [](clsOrbelin& b, Arguments&) -> Value { return Value(b.TableCount()); }},
     {u"AddValues", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.AddValues(a.All()); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.AddValues(a.All());
+       return {};
+     }},
     {u"AddValue", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.AddValue(a.AsValue(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.AddValue(a.AsValue(0));
+       return {};
+     }},
     {u"AutoQuote", K::kPropertyGet,
      [](clsOrbelin& b, Arguments&) -> Value { return Value(b.AutoQuote()); }},
     {u"AutoQuote", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.AutoQuote(a.Boolean(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.AutoQuote(a.Boolean(0));
+       return {};
+     }},
     {u"AutoLike", K::kPropertyGet,
      [](clsOrbelin& b, Arguments&) -> Value { return Value(b.AutoLike()); }},
     {u"AutoLike", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.AutoLike(a.Boolean(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.AutoLike(a.Boolean(0));
+       return {};
+     }},
     {u"ClearFromClause", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value { b.ClearFromClause(); return {}; }},
+     [](clsOrbelin& b, Arguments&) -> Value {
+       b.ClearFromClause();
+       return {};
+     }},
     {u"ClearWhereClause", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value { b.ClearWhereClause(); return {}; }},
+     [](clsOrbelin& b, Arguments&) -> Value {
+       b.ClearWhereClause();
+       return {};
+     }},
     {u"ClearOrderClause", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value { b.ClearOrderClause(); return {}; }},
+     [](clsOrbelin& b, Arguments&) -> Value {
+       b.ClearOrderClause();
+       return {};
+     }},
     {u"ClearFields", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value { b.ClearFields(); return {}; }},
+     [](clsOrbelin& b, Arguments&) -> Value {
+       b.ClearFields();
+       return {};
+     }},
     {u"ClearValues", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value { b.ClearValues(); return {}; }},
+     [](clsOrbelin& b, Arguments&) -> Value {
+       b.ClearValues();
+       return {};
+     }},
     {u"JoinType", K::kPropertyGet,
      [](clsOrbelin& b, Arguments&) -> Value { return Value(b.JoinType()); }},
     {u"JoinType", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.JoinType(a.Number(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.JoinType(a.Number(0));
+       return {};
+     }},
     {u"SQLType", K::kPropertyGet,
      [](clsOrbelin& b, Arguments&) -> Value { return Value(b.SQLType()); }},
     {u"SQLType", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.SQLType(a.Number(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.SQLType(a.Number(0));
+       return {};
+     }},
     {u"AutoBracket", K::kPropertyGet,
      [](clsOrbelin& b, Arguments&) -> Value { return Value(b.AutoBracket()); }},
     {u"AutoBracket", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value { b.AutoBracket(a.Boolean(0)); return {}; }},
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.AutoBracket(a.Boolean(0));
+       return {};
+     }},
 };
 
 // The handler of each member of the type library. A member without a

@@ -24,16 +24,18 @@ constexpr ParamInfo kAddSimpleWhereClause[] = {
     Text(u"FieldName"), Val(u"Value"), Text(u"TableName", true),
     EnumRef(u"Op", u"CLAUSE_OPERATOR", true), EnumRef(u"Logic", u"WHERE_CLAUSE_LOGIC", true)};
 constexpr ParamInfo kStatementTypePut[] = {Put(T::kEnum, u"STATEMENT_TYPE")};
-constexpr ParamInfo kAddOrderClause[] = {
-    Text(u"FieldName"),
-    {u"OrderDesc", T::kValue, {}, true, true, true, 0},
-    Text(u"TableName", true)};
-constexpr ParamInfo kAddComplexWhereClause[] = {
-    Text(u"Clause"), EnumRef(u"Logic", u"WHERE_CLAUSE_LOGIC", true)};
+constexpr ParamInfo kAddOrderClause[] = {Text(u"FieldName"),
+                                         {u"OrderDesc", T::kValue, {}, true, true, true, 0},
+                                         Text(u"TableName", true)};
+constexpr ParamInfo kAddComplexWhereClause[] = {Text(u"Clause"),
+                                                EnumRef(u"Logic", u"WHERE_CLAUSE_LOGIC", true)};
 constexpr ParamInfo kAddTable[] = {Text(u"TableName")};
-constexpr ParamInfo kSetupJoin[] = {
-    Text(u"Table1"), Text(u"Field1"), Text(u"Table2"), Text(u"Field2"),
-    EnumRef(u"Op", u"CLAUSE_OPERATOR", true), EnumRef(u"JoinType", u"JOIN_TYPE", false)};
+constexpr ParamInfo kSetupJoin[] = {Text(u"Table1"),
+                                    Text(u"Field1"),
+                                    Text(u"Table2"),
+                                    Text(u"Field2"),
+                                    EnumRef(u"Op", u"CLAUSE_OPERATOR", true),
+                                    EnumRef(u"JoinType", u"JOIN_TYPE", false)};
 constexpr ParamInfo kListAddFields[] = {Val(u"FieldList"), Text(u"TableName", true)};
 constexpr ParamInfo kListAddValues[] = {Val(u"ValueList")};
 constexpr ParamInfo kParamArray[] = {Args()};
@@ -94,15 +96,20 @@ constexpr MemberInfo kMembers[] = {
 
 constexpr EnumMemberInfo kJoinType[] = {
     {u"INNER_JOIN", 1}, {u"LEFT_JOIN", 2}, {u"RIGHT_JOIN", 3}, {u"FULL_JOIN", 4}};
-constexpr EnumMemberInfo kClauseOperator[] = {
-    {u"CLAUSE_EQUALS", 0},          {u"CLAUSE_LIKE", 1},
-    {u"CLAUSE_GREATERTHAN", 2},     {u"CLAUSE_LESSTHAN", 3},
-    {u"CLAUSE_GREATERTHANOREQUAL", 4}, {u"CLAUSE_LESSTHANOREQUAL", 5},
-    {u"CLAUSE_DOESNOTEQUAL", 6},    {u"CLAUSE_STARTWITH", 7},
-    {u"CLAUSE_ENDWITH", 8}};
+constexpr EnumMemberInfo kClauseOperator[] = {{u"CLAUSE_EQUALS", 0},
+                                              {u"CLAUSE_LIKE", 1},
+                                              {u"CLAUSE_GREATERTHAN", 2},
+                                              {u"CLAUSE_LESSTHAN", 3},
+                                              {u"CLAUSE_GREATERTHANOREQUAL", 4},
+                                              {u"CLAUSE_LESSTHANOREQUAL", 5},
+                                              {u"CLAUSE_DOESNOTEQUAL", 6},
+                                              {u"CLAUSE_STARTWITH", 7},
+                                              {u"CLAUSE_ENDWITH", 8}};
 constexpr EnumMemberInfo kWhereClauseLogic[] = {{u"LOGIC_AND", 0}, {u"LOGIC_OR", 1}};
-constexpr EnumMemberInfo kStatementType[] = {{u"TYPE_SELECT", 0}, {u"TYPE_INSERT", 1},
-                                             {u"TYPE_UPDATE", 2}, {u"TYPE_DELETE", 3},
+constexpr EnumMemberInfo kStatementType[] = {{u"TYPE_SELECT", 0},
+                                             {u"TYPE_INSERT", 1},
+                                             {u"TYPE_UPDATE", 2},
+                                             {u"TYPE_DELETE", 3},
                                              {u"TYPE_OTHER", 4}};
 constexpr EnumMemberInfo kSqlType[] = {{u"SQL_TYPE_ACCESS", 0}, {u"SQL_TYPE_ANSI", 1}};
 

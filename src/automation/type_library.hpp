@@ -63,7 +63,7 @@ struct TypeLibraryInfo {
   std::u16string_view interface_guid;
   std::u16string_view class_name;  // clsOrbelin
   std::u16string_view class_guid;
-  std::u16string_view prog_id;  // Orbelin.clsOrbelin
+  std::u16string_view prog_id;          // Orbelin.clsOrbelin
   std::span<const MemberInfo> members;  // in slot order
   std::span<const EnumInfo> enums;
 };

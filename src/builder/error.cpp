@@ -11,17 +11,28 @@ Error Error::FromNumber(std::int32_t number) { return Error(number, StandardDesc
 
 const char16_t* StandardDescription(std::int32_t number) noexcept {
   switch (number) {
-    case kErrOverflow: return u"Overflow";
-    case kErrSubscriptOutOfRange: return u"Subscript out of range";
-    case kErrTypeMismatch: return u"Type mismatch";
-    case kErrInvalidUseOfNull: return u"Invalid use of Null";
-    case kErrNotSupported: return u"Object doesn't support this property or method";
-    case kErrWrongArguments: return u"Wrong number of arguments or invalid property assignment";
-    case kErrTableNameNotSet: return u"Table Name property must be set";
-    case kErrListRequired: return u"Invalid argument; array or collection required.";
-    case kErrInvalidArgumentType: return u"Invalid argument type";
-    case kErrInvalidListElement: return u"At least one element in the argument list is invalid";
-    default: return u"";
+    case kErrOverflow:
+      return u"Overflow";
+    case kErrSubscriptOutOfRange:
+      return u"Subscript out of range";
+    case kErrTypeMismatch:
+      return u"Type mismatch";
+    case kErrInvalidUseOfNull:
+      return u"Invalid use of Null";
+    case kErrNotSupported:
+      return u"Object doesn't support this property or method";
+    case kErrWrongArguments:
+      return u"Wrong number of arguments or invalid property assignment";
+    case kErrTableNameNotSet:
+      return u"Table Name property must be set";
+    case kErrListRequired:
+      return u"Invalid argument; array or collection required.";
+    case kErrInvalidArgumentType:
+      return u"Invalid argument type";
+    case kErrInvalidListElement:
+      return u"At least one element in the argument list is invalid";
+    default:
+      return u"";
   }
 }
 

@@ -83,9 +83,8 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) 
   std::size_t begin = 0;
   while (true) {
     std::size_t end = name.find(u'.', begin);
-    std::u16string_view part = name.substr(begin, end == std::u16string_view::npos
-                                                      ? std::u16string_view::npos
-                                                      : end - begin);
+    std::u16string_view part = name.substr(
+        begin, end == std::u16string_view::npos ? std::u16string_view::npos : end - begin);
     if (auto_bracket && Contains(part, u' ') && !Contains(part, u'(') && !Contains(part, u')') &&
         !Contains(part, u'[')) {
       out.push_back(u'[');
@@ -117,8 +116,7 @@ void AppendColumnText(Out& out, std::u16string_view field, std::u16string_view t
   AppendFormattedName(out, field, auto_bracket);
 }
 
-std::u16string ColumnText(std::u16string_view field, std::u16string_view table,
-                          bool auto_bracket) {
+std::u16string ColumnText(std::u16string_view field, std::u16string_view table, bool auto_bracket) {
   std::u16string out;
   out.reserve(field.size() + table.size() + 5);
   AppendColumnText(out, field, table, auto_bracket);
@@ -169,12 +167,18 @@ std::u16string_view OperatorText(std::int32_t op) noexcept {
     case CLAUSE_STARTWITH:
     case CLAUSE_ENDWITH:
       return u"LIKE";
-    case CLAUSE_GREATERTHAN: return u">";
-    case CLAUSE_LESSTHAN: return u"<";
-    case CLAUSE_GREATERTHANOREQUAL: return u">=";
-    case CLAUSE_LESSTHANOREQUAL: return u"<=";
-    case CLAUSE_DOESNOTEQUAL: return u"<>";
-    default: return u"=";
+    case CLAUSE_GREATERTHAN:
+      return u">";
+    case CLAUSE_LESSTHAN:
+      return u"<";
+    case CLAUSE_GREATERTHANOREQUAL:
+      return u">=";
+    case CLAUSE_LESSTHANOREQUAL:
+      return u"<=";
+    case CLAUSE_DOESNOTEQUAL:
+      return u"<>";
+    default:
+      return u"=";
   }
 }
 

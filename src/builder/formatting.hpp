@@ -17,8 +17,8 @@ using TextBuffer = SmallVector<char16_t, 128>;
 
 // Trims a name and brackets it, or each of its dotted parts, when it holds a
 // blank and AutoBracket is on:
-//   "  Order Date  " -> [Order Date]       "Order Details.Unit Price" -> [Order Details].[Unit Price]
-//   "Count(Order ID)" stays as it is       " Orders.OrderID" -> [ Orders].OrderID
+//   "  Order Date  " -> [Order Date]       "Order Details.Unit Price" -> [Order Details].[Unit
+//   Price] "Count(Order ID)" stays as it is       " Orders.OrderID" -> [ Orders].OrderID
 // Throws Error 6 for a name with 32767 or more dots.
 // The Append forms add the text to out, a std::u16string or a TextBuffer.
 std::u16string FormatName(std::u16string_view name, bool auto_bracket);
@@ -28,8 +28,7 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket);
 // The column text of AddField, AddOrderClause and AddSimpleWhereClause:
 // FormatName(table) + "." + FormatName(field) when table is not "" (untrimmed
 // length), else FormatName(field).
-std::u16string ColumnText(std::u16string_view field, std::u16string_view table,
-                          bool auto_bracket);
+std::u16string ColumnText(std::u16string_view field, std::u16string_view table, bool auto_bracket);
 template <typename Out>
 void AppendColumnText(Out& out, std::u16string_view field, std::u16string_view table,
                       bool auto_bracket);

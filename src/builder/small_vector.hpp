@@ -69,14 +69,10 @@ class SmallVector {
     size_ += count;
   }
   // Lets a vector of characters stand where text is appended.
-  void append(std::u16string_view text)
-    requires std::is_same_v<T, char16_t>
-  {
+  void append(std::u16string_view text) requires std::is_same_v<T, char16_t> {
     append(text.data(), text.size());
   }
-  operator std::u16string_view() const noexcept
-    requires std::is_same_v<T, char16_t>
-  {
+  operator std::u16string_view() const noexcept requires std::is_same_v<T, char16_t> {
     return {data_, size_};
   }
   void pop_back() noexcept { --size_; }
@@ -107,8 +103,8 @@ class SmallVector {
       throw std::bad_alloc();
     }
     const std::size_t capacity = std::max({needed, 2 * capacity_, kFirstHeapBytes / sizeof(T)});
-    void* data = on_heap() ? std::realloc(data_, capacity * sizeof(T))
-                           : std::malloc(capacity * sizeof(T));
+    void* data =
+        on_heap() ? std::realloc(data_, capacity * sizeof(T)) : std::malloc(capacity * sizeof(T));
     if (data == nullptr) throw std::bad_alloc();
     if (!on_heap()) std::memcpy(data, inline_, size_ * sizeof(T));
     data_ = static_cast<T*>(data);

@@ -99,8 +99,8 @@ void AppendFloat(std::u16string& out, Float f) {
 
 void AppendCurrency(std::u16string& out, std::int64_t units) {
   const bool negative = units < 0;
-  const std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(units)
-                                     : static_cast<std::uint64_t>(units);
+  const std::uint64_t mag =
+      negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
   if (negative) out.push_back(u'-');
   AppendDecimal(out, static_cast<std::int64_t>(mag / 10000));
   std::uint64_t frac = mag % 10000;
@@ -116,9 +116,7 @@ void AppendCurrency(std::u16string& out, std::int64_t units) {
 
 __extension__ typedef unsigned __int128 Uint128;
 
-Uint128 Magnitude(const Decimal& d) {
-  return (static_cast<Uint128>(d.hi) << 64) | d.lo;
-}
+Uint128 Magnitude(const Decimal& d) { return (static_cast<Uint128>(d.hi) << 64) | d.lo; }
 
 void AppendDecimalValue(std::u16string& out, const Decimal& d) {
   Uint128 mag = Magnitude(d);
@@ -216,9 +214,7 @@ Value::Value(std::u16string text) noexcept : kind_(kText), data_(std::move(text)
 
 Value Value::Null() noexcept { return Value(kNull, std::monostate{}); }
 Value Value::Missing() noexcept { return ErrorCode(kParamNotFound); }
-Value Value::ErrorCode(std::int32_t code) noexcept {
-  return Value(kErrorCode, std::int64_t{code});
-}
+Value Value::ErrorCode(std::int32_t code) noexcept { return Value(kErrorCode, std::int64_t{code}); }
 Value Value::Single(float f) noexcept { return Value(kSingle, static_cast<double>(f)); }
 Value Value::Byte(std::uint8_t b) noexcept { return Value(kByte, std::int64_t{b}); }
 Value Value::IntPtr(std::int64_t i) noexcept { return Value(kIntPtr, i); }

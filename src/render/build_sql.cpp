@@ -93,11 +93,19 @@ void AppendJoin(Out& out, const BuilderState& s) {
   out.Put(u' ');
   const bool access = s.sql_type == SQL_TYPE_ACCESS;
   switch (s.join_type) {
-    case LEFT_JOIN: out.Put(u" LEFT "sv); break;
-    case RIGHT_JOIN: out.Put(u" RIGHT "sv); break;
+    case LEFT_JOIN:
+      out.Put(u" LEFT "sv);
+      break;
+    case RIGHT_JOIN:
+      out.Put(u" RIGHT "sv);
+      break;
     // The Access dialect has no full join; it is written as an inner one.
-    case FULL_JOIN: out.Put(access ? u" INNER "sv : u" FULL "sv); break;
-    default: out.Put(access ? u"INNER "sv : u""sv); break;
+    case FULL_JOIN:
+      out.Put(access ? u" INNER "sv : u" FULL "sv);
+      break;
+    default:
+      out.Put(access ? u"INNER "sv : u""sv);
+      break;
   }
   out.Put(u"JOIN "sv);
   out.Put(s.join_table2);
@@ -218,11 +226,20 @@ void RenderDelete(Out& out, const BuilderState& s) {
 template <typename Out>
 void Render(Out& out, const BuilderState& s) {
   switch (s.statement_type) {
-    case TYPE_SELECT: RenderSelect(out, s); break;
-    case TYPE_INSERT: RenderInsert(out, s); break;
-    case TYPE_UPDATE: RenderUpdate(out, s); break;
-    case TYPE_DELETE: RenderDelete(out, s); break;
-    default: break;  // no statement of that type: nothing is rendered
+    case TYPE_SELECT:
+      RenderSelect(out, s);
+      break;
+    case TYPE_INSERT:
+      RenderInsert(out, s);
+      break;
+    case TYPE_UPDATE:
+      RenderUpdate(out, s);
+      break;
+    case TYPE_DELETE:
+      RenderDelete(out, s);
+      break;
+    default:
+      break;  // no statement of that type: nothing is rendered
   }
 }
 

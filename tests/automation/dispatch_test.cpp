@@ -26,7 +26,8 @@ DispId Id(std::u16string_view name) {
   return id.value_or(-1);
 }
 
-Value Call(clsOrbelin& b, std::u16string_view name, std::uint16_t flags, std::vector<Value> args = {}) {
+Value Call(clsOrbelin& b, std::u16string_view name, std::uint16_t flags,
+           std::vector<Value> args = {}) {
   return Invoke(b, Id(name), flags, args);
 }
 
@@ -52,34 +53,70 @@ struct MemberCase {
 // called directly on another, and the two states must agree.
 const std::vector<MemberCase>& MemberCases() {
   static const std::vector<MemberCase> cases = {
-      {u"AddField", kInvokeMethod, {Value(u"Order Date"), Value(u"Sales")},
+      {u"AddField",
+       kInvokeMethod,
+       {Value(u"Order Date"), Value(u"Sales")},
        [](clsOrbelin& b) { b.AddField(u"Order Date", u"Sales"); }},
       {u"AddField", kInvokeMethod, {Value(u"X")}, [](clsOrbelin& b) { b.AddField(u"X"); }},
-      {u"AddSimpleWhereClause", kInvokeMethod,
+      {u"AddSimpleWhereClause",
+       kInvokeMethod,
        {Value(u"Name"), Value(u"Sm"), Value(u"C"), Value(CLAUSE_STARTWITH), Value(LOGIC_OR)},
-       [](clsOrbelin& b) { b.AddSimpleWhereClause(u"Name", Value(u"Sm"), u"C", CLAUSE_STARTWITH, LOGIC_OR); }},
+       [](clsOrbelin& b) {
+         b.AddSimpleWhereClause(u"Name", Value(u"Sm"), u"C", CLAUSE_STARTWITH, LOGIC_OR);
+       }},
       {u"Reset", kInvokeMethod, {}, [](clsOrbelin& b) { b.Reset(); }},
-      {u"StatementType", kInvokePropertyPut, {Value(TYPE_UPDATE)},
+      {u"StatementType",
+       kInvokePropertyPut,
+       {Value(TYPE_UPDATE)},
        [](clsOrbelin& b) { b.StatementType(TYPE_UPDATE); }},
-      {u"AddOrderClause", kInvokeMethod, {Value(u"Age"), Value(true), Value(u"P")},
+      {u"AddOrderClause",
+       kInvokeMethod,
+       {Value(u"Age"), Value(true), Value(u"P")},
        [](clsOrbelin& b) { b.AddOrderClause(u"Age", Value(true), u"P"); }},
-      {u"AddComplexWhereClause", kInvokeMethod, {Value(u"B = 2"), Value(LOGIC_OR)},
+      {u"AddComplexWhereClause",
+       kInvokeMethod,
+       {Value(u"B = 2"), Value(LOGIC_OR)},
        [](clsOrbelin& b) { b.AddComplexWhereClause(u"B = 2", LOGIC_OR); }},
-      {u"AddTable", kInvokeMethod, {Value(u"Orders")}, [](clsOrbelin& b) { b.AddTable(u"Orders"); }},
-      {u"SetupJoin", kInvokeMethod,
-       {Value(u"A"), Value(u"ID"), Value(u"B"), Value(u"AID"), Value(CLAUSE_LESSTHAN), Value(LEFT_JOIN)},
+      {u"AddTable",
+       kInvokeMethod,
+       {Value(u"Orders")},
+       [](clsOrbelin& b) { b.AddTable(u"Orders"); }},
+      {u"SetupJoin",
+       kInvokeMethod,
+       {Value(u"A"), Value(u"ID"), Value(u"B"), Value(u"AID"), Value(CLAUSE_LESSTHAN),
+        Value(LEFT_JOIN)},
        [](clsOrbelin& b) { b.SetupJoin(u"A", u"ID", u"B", u"AID", CLAUSE_LESSTHAN, LEFT_JOIN); }},
-      {u"ListAddFields", kInvokeMethod, {Value::Array({Value(u"x"), Value(u"y")}), Value(u"T")},
-       [](clsOrbelin& b) { b.ListAddFields(Value::Array({Value(u"x"), Value(u"y")}), u"T"); }},
-      {u"ListAddValues", kInvokeMethod, {Value::NewCollection({Value(2), Value(u"z")})},
-       [](clsOrbelin& b) { b.ListAddValues(Value::NewCollection({Value(2), Value(u"z")})); }},
-      {u"AddFields", kInvokeMethod, {Value(u"P"), Value(u"Q R"), Value(3)},
-       [](clsOrbelin& b) { b.AddFields({Value(u"P"), Value(u"Q R"), Value(3)}); }},
-      {u"ComplexFromClause", kInvokePropertyPut, {Value(u"FROM X x")},
+      {u"ListAddFields",
+       kInvokeMethod,
+       {Value::Array({Value(u"x"), Value(u"y")}), Value(u"T")},
+       [](clsOrbelin& b) {
+         b.ListAddFields(Value::Array({Value(u"x"), Value(u"y")}), u"T");
+       }},
+      {u"ListAddValues",
+       kInvokeMethod,
+       {Value::NewCollection({Value(2), Value(u"z")})},
+       [](clsOrbelin& b) {
+         b.ListAddValues(Value::NewCollection({Value(2), Value(u"z")}));
+       }},
+      {u"AddFields",
+       kInvokeMethod,
+       {Value(u"P"), Value(u"Q R"), Value(3)},
+       [](clsOrbelin& b) {
+         b.AddFields({Value(u"P"), Value(u"Q R"), Value(3)});
+       }},
+      {u"ComplexFromClause",
+       kInvokePropertyPut,
+       {Value(u"FROM X x")},
        [](clsOrbelin& b) { b.ComplexFromClause(u"FROM X x"); }},
-      {u"AddValues", kInvokeMethod, {Value(u"a"), Value(2.5)},
-       [](clsOrbelin& b) { b.AddValues({Value(u"a"), Value(2.5)}); }},
-      {u"AddValue", kInvokeMethod, {Value(u"O'Brien")},
+      {u"AddValues",
+       kInvokeMethod,
+       {Value(u"a"), Value(2.5)},
+       [](clsOrbelin& b) {
+         b.AddValues({Value(u"a"), Value(2.5)});
+       }},
+      {u"AddValue",
+       kInvokeMethod,
+       {Value(u"O'Brien")},
        [](clsOrbelin& b) { b.AddValue(Value(u"O'Brien")); }},
       {u"AutoQuote", kInvokePropertyPut, {Value(false)}, [](clsOrbelin& b) { b.AutoQuote(false); }},
       {u"AutoLike", kInvokePropertyPut, {Value(false)}, [](clsOrbelin& b) { b.AutoLike(false); }},
@@ -88,10 +125,18 @@ const std::vector<MemberCase>& MemberCases() {
       {u"ClearOrderClause", kInvokeMethod, {}, [](clsOrbelin& b) { b.ClearOrderClause(); }},
       {u"ClearFields", kInvokeMethod, {}, [](clsOrbelin& b) { b.ClearFields(); }},
       {u"ClearValues", kInvokeMethod, {}, [](clsOrbelin& b) { b.ClearValues(); }},
-      {u"JoinType", kInvokePropertyPut, {Value(RIGHT_JOIN)}, [](clsOrbelin& b) { b.JoinType(RIGHT_JOIN); }},
-      {u"SQLType", kInvokePropertyPut, {Value(SQL_TYPE_ACCESS)},
+      {u"JoinType",
+       kInvokePropertyPut,
+       {Value(RIGHT_JOIN)},
+       [](clsOrbelin& b) { b.JoinType(RIGHT_JOIN); }},
+      {u"SQLType",
+       kInvokePropertyPut,
+       {Value(SQL_TYPE_ACCESS)},
        [](clsOrbelin& b) { b.SQLType(SQL_TYPE_ACCESS); }},
-      {u"AutoBracket", kInvokePropertyPut, {Value(false)}, [](clsOrbelin& b) { b.AutoBracket(false); }},
+      {u"AutoBracket",
+       kInvokePropertyPut,
+       {Value(false)},
+       [](clsOrbelin& b) { b.AutoBracket(false); }},
       // A read renders or reports and changes at most the last rendered text.
       {u"SQL", kInvokePropertyGet, {}, [](clsOrbelin& b) { b.SQL(); }},
       {u"StatementType", kInvokePropertyGet, {}, [](clsOrbelin&) {}},
@@ -121,9 +166,10 @@ TEST(Invoke, EveryMemberActsAsItsDirectCall) {
 
 TEST(Invoke, EveryMemberOfTheTypeLibraryHasACase) {
   for (const auto& m : automation::TypeLibrary().members) {
-    const std::uint16_t flag = m.kind == automation::MemberKind::kMethod        ? kInvokeMethod
-                               : m.kind == automation::MemberKind::kPropertyGet ? kInvokePropertyGet
-                                                                                : kInvokePropertyPut;
+    const std::uint16_t flag = m.kind == automation::MemberKind::kMethod ? kInvokeMethod
+                               : m.kind == automation::MemberKind::kPropertyGet
+                                   ? kInvokePropertyGet
+                                   : kInvokePropertyPut;
     bool found = false;
     for (const MemberCase& c : MemberCases()) found |= c.name == m.name && c.flags == flag;
     EXPECT_TRUE(found) << ToUtf8(m.name);
@@ -210,7 +256,8 @@ TEST(Invoke, DispatchErrorsChangeNothing) {
       {u"AddTable", kInvokeMethod, {}, kErrWrongArguments},
       {u"AddTable", kInvokeMethod, {Value(u"a"), missing}, kErrWrongArguments},
       {u"AddSimpleWhereClause", kInvokeMethod, {Value(u"a")}, kErrWrongArguments},
-      {u"SetupJoin", kInvokeMethod,
+      {u"SetupJoin",
+       kInvokeMethod,
        {Value(u"a"), Value(u"b"), Value(u"c"), Value(u"d"), Value(0), Value(1), Value(2)},
        kErrWrongArguments},
       {u"SQL", kInvokePropertyGet, {Value(1)}, kErrWrongArguments},
@@ -229,7 +276,8 @@ TEST(Invoke, DispatchErrorsChangeNothing) {
       {u"SQLType", kInvokePropertyPut, {Value(u"ansi")}, kErrTypeMismatch},
       {u"AddComplexWhereClause", kInvokeMethod, {Value(u"A"), Value::Null()}, kErrTypeMismatch},
       // The last argument fails to convert after the first ones did.
-      {u"SetupJoin", kInvokeMethod,
+      {u"SetupJoin",
+       kInvokeMethod,
        {Value(u"a"), Value(u"b"), Value(u"c"), Value(u"d"), Value(0), Value(u"left")},
        kErrTypeMismatch},
       {u"JoinType", kInvokePropertyPut, {Value(3e9)}, kErrOverflow},
@@ -283,7 +331,10 @@ TEST(Invoke, ComponentErrorsPassThrough) {
   }
   EXPECT_EQ(ErrorOf([&] { Call(b, u"AddValue", kInvokeMethod, {Value::Null()}); }), 94);
   EXPECT_EQ(ErrorOf([&] { Call(b, u"ListAddValues", kInvokeMethod, {Value(u"x")}); }), 25010);
-  EXPECT_EQ(ErrorOf([&] { Call(b, u"AddOrderClause", kInvokeMethod, {Value(u"A"), Value::Null()}); }), 94);
+  EXPECT_EQ(ErrorOf([&] {
+              Call(b, u"AddOrderClause", kInvokeMethod, {Value(u"A"), Value::Null()});
+            }),
+            94);
   b.StatementType(TYPE_INSERT);
   EXPECT_EQ(ErrorOf([&] { Call(b, u"SQL", kInvokePropertyGet); }), 9);
 }
@@ -303,7 +354,8 @@ TEST(Invoke, OmittedArgumentsTakeTheirDefaults) {
   Call(dispatched, u"AddOrderClause", kInvokeMethod, {Value(u"E")});
   Call(dispatched, u"AddComplexWhereClause", kInvokeMethod, {Value(u"F = 1"), missing});
   Call(dispatched, u"ListAddFields", kInvokeMethod, {Value::Array({Value(u"G")})});
-  Call(dispatched, u"SetupJoin", kInvokeMethod, {Value(u"P"), Value(u"ID"), Value(u"Q"), Value(u"PID")});
+  Call(dispatched, u"SetupJoin", kInvokeMethod,
+       {Value(u"P"), Value(u"ID"), Value(u"Q"), Value(u"PID")});
 
   direct.AddField(u"A", u"");
   direct.AddSimpleWhereClause(u"B", Value(u"x"), u"", CLAUSE_EQUALS, LOGIC_AND);
@@ -322,7 +374,8 @@ TEST(Invoke, ArgumentsAreCoercedToTypedParameters) {
   clsOrbelin b;
   Call(b, u"AddTable", kInvokeMethod, {Value(2026)});
   Call(b, u"AddField", kInvokeMethod, {Value(1.5), Value(true)});
-  Call(b, u"AddSimpleWhereClause", kInvokeMethod, {Value(u"N"), Value(u"S"), Value(), Value(u" 7 ")});
+  Call(b, u"AddSimpleWhereClause", kInvokeMethod,
+       {Value(u"N"), Value(u"S"), Value(), Value(u" 7 ")});
   Call(b, u"AddSimpleWhereClause", kInvokeMethod, {Value(u"M"), Value(2), Value(), Value(2.5)});
   Call(b, u"AutoQuote", kInvokePropertyPut, {Value(u"False")});
   Call(b, u"StatementType", kInvokePropertyPut, {Value(true)});
@@ -389,8 +442,9 @@ TEST(Invoke, OpIsWrittenBackWhenTheCallChangesIt) {
   args = {Value(u"A"), Value(u"ID"), Value(u"B"), Value(u"AID"), Value::Ref(join_op)};
   Invoke(b, Id(u"SetupJoin"), kInvokeMethod, args);
   EXPECT_EQ(join_op, Value(42));
-  EXPECT_EQ(b.SQL(), u"SELECT * FROM A JOIN B ON A.ID = B.AID WHERE (Qty = 5) AND (Name LIKE '%x%') "
-                     u"AND (Qty = 5) AND (Qty = 5) OR (Qty = 5)")
+  EXPECT_EQ(b.SQL(),
+            u"SELECT * FROM A JOIN B ON A.ID = B.AID WHERE (Qty = 5) AND (Name LIKE '%x%') "
+            u"AND (Qty = 5) AND (Qty = 5) OR (Qty = 5)")
       << Show(b.SQL());
 }
 
@@ -398,9 +452,12 @@ TEST(Invoke, OpIsWrittenBackWhenTheCallChangesIt) {
 // engine does; parameter arrays take omitted arguments as they are.
 TEST(Invoke, OmittedValueArgumentsReachTheMember) {
   clsOrbelin b;
-  EXPECT_EQ(ErrorOf([&] { Call(b, u"AddSimpleWhereClause", kInvokeMethod, {Value(u"A"), Value::Missing()}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              Call(b, u"AddSimpleWhereClause", kInvokeMethod, {Value(u"A"), Value::Missing()});
+            }),
             kErrInvalidArgumentType);
-  EXPECT_EQ(ErrorOf([&] { Call(b, u"ListAddFields", kInvokeMethod, {Value::Missing()}); }), kErrListRequired);
+  EXPECT_EQ(ErrorOf([&] { Call(b, u"ListAddFields", kInvokeMethod, {Value::Missing()}); }),
+            kErrListRequired);
   EXPECT_EQ(ErrorOf([&] {
               Call(b, u"AddFields", kInvokeMethod, {Value(u"A"), Value::Missing(), Value(u"C")});
             }),

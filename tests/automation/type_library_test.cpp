@@ -41,7 +41,9 @@ struct ExpectedMember {
 ExpectedParam Text(const char16_t* name, bool optional = false) {
   return {name, T::kText, u"", false, optional, false, 0, false};
 }
-ExpectedParam Val(const char16_t* name) { return {name, T::kValue, u"", false, false, false, 0, false}; }
+ExpectedParam Val(const char16_t* name) {
+  return {name, T::kValue, u"", false, false, false, 0, false};
+}
 ExpectedParam EnumRef(const char16_t* name, const char16_t* e, bool has_default) {
   return {name, T::kEnum, e, true, true, has_default, 0, false};
 }
@@ -52,20 +54,33 @@ ExpectedParam Put(T type, const char16_t* e = u"") {
 
 const std::vector<ExpectedMember> kExpected = {
     {1, u"AddField", K::kMethod, 0x6003000A, {Text(u"FieldName"), Text(u"TableName", true)}},
-    {2, u"AddSimpleWhereClause", K::kMethod, 0x6003000B,
+    {2,
+     u"AddSimpleWhereClause",
+     K::kMethod,
+     0x6003000B,
      {Text(u"FieldName"), Val(u"Value"), Text(u"TableName", true),
       EnumRef(u"Op", u"CLAUSE_OPERATOR", true), EnumRef(u"Logic", u"WHERE_CLAUSE_LOGIC", true)}},
     {3, u"Reset", K::kMethod, 0x6003000C, {}},
     {4, u"StatementType", K::kPropertyGet, 0x68030009, {}, T::kEnum, u"STATEMENT_TYPE"},
     {5, u"StatementType", K::kPropertyPut, 0x68030009, {Put(T::kEnum, u"STATEMENT_TYPE")}},
-    {6, u"AddOrderClause", K::kMethod, 0x6003000E,
-     {Text(u"FieldName"), {u"OrderDesc", T::kValue, u"", true, true, true, 0, false},
+    {6,
+     u"AddOrderClause",
+     K::kMethod,
+     0x6003000E,
+     {Text(u"FieldName"),
+      {u"OrderDesc", T::kValue, u"", true, true, true, 0, false},
       Text(u"TableName", true)}},
     {7, u"SQL", K::kPropertyGet, 0x68030008, {}, T::kText},
-    {8, u"AddComplexWhereClause", K::kMethod, 0x60030010,
+    {8,
+     u"AddComplexWhereClause",
+     K::kMethod,
+     0x60030010,
      {Text(u"Clause"), EnumRef(u"Logic", u"WHERE_CLAUSE_LOGIC", true)}},
     {9, u"AddTable", K::kMethod, 0x60030011, {Text(u"TableName")}},
-    {10, u"SetupJoin", K::kMethod, 0x60030012,
+    {10,
+     u"SetupJoin",
+     K::kMethod,
+     0x60030012,
      {Text(u"Table1"), Text(u"Field1"), Text(u"Table2"), Text(u"Field2"),
       EnumRef(u"Op", u"CLAUSE_OPERATOR", true), EnumRef(u"JoinType", u"JOIN_TYPE", false)}},
     {11, u"ListAddFields", K::kMethod, 0x60030014, {Val(u"FieldList"), Text(u"TableName", true)}},
@@ -187,19 +202,27 @@ TEST(TypeLibrary, EnumerationsMatchTheHeader) {
   };
   const std::vector<Enum> expected = {
       {u"JOIN_TYPE",
-       {{u"INNER_JOIN", INNER_JOIN}, {u"LEFT_JOIN", LEFT_JOIN}, {u"RIGHT_JOIN", RIGHT_JOIN},
+       {{u"INNER_JOIN", INNER_JOIN},
+        {u"LEFT_JOIN", LEFT_JOIN},
+        {u"RIGHT_JOIN", RIGHT_JOIN},
         {u"FULL_JOIN", FULL_JOIN}}},
       {u"CLAUSE_OPERATOR",
-       {{u"CLAUSE_EQUALS", CLAUSE_EQUALS}, {u"CLAUSE_LIKE", CLAUSE_LIKE},
-        {u"CLAUSE_GREATERTHAN", CLAUSE_GREATERTHAN}, {u"CLAUSE_LESSTHAN", CLAUSE_LESSTHAN},
+       {{u"CLAUSE_EQUALS", CLAUSE_EQUALS},
+        {u"CLAUSE_LIKE", CLAUSE_LIKE},
+        {u"CLAUSE_GREATERTHAN", CLAUSE_GREATERTHAN},
+        {u"CLAUSE_LESSTHAN", CLAUSE_LESSTHAN},
         {u"CLAUSE_GREATERTHANOREQUAL", CLAUSE_GREATERTHANOREQUAL},
         {u"CLAUSE_LESSTHANOREQUAL", CLAUSE_LESSTHANOREQUAL},
-        {u"CLAUSE_DOESNOTEQUAL", CLAUSE_DOESNOTEQUAL}, {u"CLAUSE_STARTWITH", CLAUSE_STARTWITH},
+        {u"CLAUSE_DOESNOTEQUAL", CLAUSE_DOESNOTEQUAL},
+        {u"CLAUSE_STARTWITH", CLAUSE_STARTWITH},
         {u"CLAUSE_ENDWITH", CLAUSE_ENDWITH}}},
       {u"WHERE_CLAUSE_LOGIC", {{u"LOGIC_AND", LOGIC_AND}, {u"LOGIC_OR", LOGIC_OR}}},
       {u"STATEMENT_TYPE",
-       {{u"TYPE_SELECT", TYPE_SELECT}, {u"TYPE_INSERT", TYPE_INSERT}, {u"TYPE_UPDATE", TYPE_UPDATE},
-        {u"TYPE_DELETE", TYPE_DELETE}, {u"TYPE_OTHER", TYPE_OTHER}}},
+       {{u"TYPE_SELECT", TYPE_SELECT},
+        {u"TYPE_INSERT", TYPE_INSERT},
+        {u"TYPE_UPDATE", TYPE_UPDATE},
+        {u"TYPE_DELETE", TYPE_DELETE},
+        {u"TYPE_OTHER", TYPE_OTHER}}},
       {u"SQL_TYPE", {{u"SQL_TYPE_ACCESS", SQL_TYPE_ACCESS}, {u"SQL_TYPE_ANSI", SQL_TYPE_ANSI}}},
   };
   const auto enums = TypeLibrary().enums;

@@ -15,10 +15,10 @@ TEST(FindNoCase, FindsEveryFormOfTheFirstUnit) {
   } cases[] = {
       {u"a jOIN b", u"JOIN", 0, 2},
       {u"a Join b JOIN", u"join", 3, 9},
-      {u"\u212Aey", u"key", 0, 0},              // the Kelvin sign folds to "k"
+      {u"\u212Aey", u"key", 0, 0},  // the Kelvin sign folds to "k"
       {u"x \u00C9t\u00E9", u"\u00E9T\u00C9", 0, 2},
       {u"JOI", u"JOIN", 0, npos},
-      {u"@OIN [OIN", u"`oin", 0, npos},         // "@" and "[" are no letters
+      {u"@OIN [OIN", u"`oin", 0, npos},  // "@" and "[" are no letters
   };
   for (const auto& c : cases) EXPECT_EQ(FindNoCase(c.haystack, c.needle, c.from), c.found);
 }

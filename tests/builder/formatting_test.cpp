@@ -77,11 +77,17 @@ TEST(QuoteText, DoublesApostrophesOnly) {
 
 TEST(OperatorText, WordsAndDefault) {
   const std::pair<std::int32_t, const char16_t*> cases[] = {
-      {CLAUSE_EQUALS, u"="},  {CLAUSE_LIKE, u"LIKE"},
-      {CLAUSE_GREATERTHAN, u">"}, {CLAUSE_LESSTHAN, u"<"},
-      {CLAUSE_GREATERTHANOREQUAL, u">="}, {CLAUSE_LESSTHANOREQUAL, u"<="},
-      {CLAUSE_DOESNOTEQUAL, u"<>"}, {CLAUSE_STARTWITH, u"LIKE"},
-      {CLAUSE_ENDWITH, u"LIKE"}, {9, u"="}, {-1, u"="},
+      {CLAUSE_EQUALS, u"="},
+      {CLAUSE_LIKE, u"LIKE"},
+      {CLAUSE_GREATERTHAN, u">"},
+      {CLAUSE_LESSTHAN, u"<"},
+      {CLAUSE_GREATERTHANOREQUAL, u">="},
+      {CLAUSE_LESSTHANOREQUAL, u"<="},
+      {CLAUSE_DOESNOTEQUAL, u"<>"},
+      {CLAUSE_STARTWITH, u"LIKE"},
+      {CLAUSE_ENDWITH, u"LIKE"},
+      {9, u"="},
+      {-1, u"="},
   };
   for (const auto& [op, word] : cases) EXPECT_EQ(OperatorText(op), word) << op;
 }

@@ -38,12 +38,23 @@ Texts Values(const clsOrbelin& b) {
     const Value v = items[k];
     std::string kind;
     switch (v.kind()) {
-      case kEmpty: kind = "empty"; break;
-      case kNull: kind = "null"; break;
-      case kText: kind = "text"; break;
-      case kInt32: kind = "int"; break;
-      case kDate: kind = "date"; break;
-      default: kind = std::to_string(v.kind());
+      case kEmpty:
+        kind = "empty";
+        break;
+      case kNull:
+        kind = "null";
+        break;
+      case kText:
+        kind = "text";
+        break;
+      case kInt32:
+        kind = "int";
+        break;
+      case kDate:
+        kind = "date";
+        break;
+      default:
+        kind = std::to_string(v.kind());
     }
     std::string text;
     try {
@@ -134,9 +145,15 @@ TEST(AddValues, RecordsTextsQuotedAndEverythingElseAsText) {
       {"unquoted", {1, u"O'Brien"}, false, SQL_TYPE_ANSI, {"text:1", "text:O'Brien"}},
       {"empty text and empty", {u"", Value()}, true, SQL_TYPE_ANSI, {"text:''", "empty:"}},
       {"Boolean and double", {true, 2.5}, true, SQL_TYPE_ANSI, {"text:True", "text:2.5"}},
-      {"dates, ANSI", {kDay, kMoment}, false, SQL_TYPE_ANSI,
+      {"dates, ANSI",
+       {kDay, kMoment},
+       false,
+       SQL_TYPE_ANSI,
        {"text:'2026-12-22'", "text:'2026-12-22 10:30:00'"}},
-      {"dates, Access", {kDay, kMoment}, true, SQL_TYPE_ACCESS,
+      {"dates, Access",
+       {kDay, kMoment},
+       true,
+       SQL_TYPE_ACCESS,
        {"text:#2026-12-22#", "text:#2026-12-22 10:30:00#"}},
   };
   for (const auto& c : cases) {
@@ -252,8 +269,8 @@ TEST(ParameterArray, AllowsAtMost32767Arguments) {
 // ---- ListAddFields ----------------------------------------------------------------
 
 TEST(ListAddFields, RequiresAnArrayOrACollection) {
-  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(),
-                         Other(), Value::Missing()}) {
+  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(), Other(),
+                         Value::Missing()}) {
     clsOrbelin b;
     b.AddField(u"Kept");
     std::int32_t error = 0;
@@ -279,20 +296,26 @@ TEST(ListAddFields, RecordsEachElementWithTheTablePrefix) {
   };
   const std::vector<Case> cases = {
       {"collection, blanks skipped",
-       Value::NewCollection({u"id", u"", Value::Null(), u"Name"}), u"Orders",
+       Value::NewCollection({u"id", u"", Value::Null(), u"Name"}),
+       u"Orders",
        {"|Orders.id|", "|Orders.Name|"}},
-      {"array, blanks skipped", Value::Array({u"id", u"", Value::Null(), u"Name"}), u"Orders",
+      {"array, blanks skipped",
+       Value::Array({u"id", u"", Value::Null(), u"Name"}),
+       u"Orders",
        {"|Orders.id|", "|Orders.Name|"}},
-      {"array of texts based at 1", Value::TypedArray(kText, {u"a", u"b"}, 1), u"",
-       {"|a|", "|b|"}},
+      {"array of texts based at 1", Value::TypedArray(kText, {u"a", u"b"}, 1), u"", {"|a|", "|b|"}},
       {"empty element skipped", Value::Array({Value(), u"x"}), u"", {"|x|"}},
       {"element of blanks", Value::NewCollection({u"   "}), u"Orders", {"|Orders.|"}},
       {"trimmed in a collection", Value::NewCollection({u" dbo.Name "}), u"", {"|dbo.Name|"}},
       {"as it is in an array", Value::Array({u" dbo.Name "}), u"", {"|[ dbo].[Name ]|"}},
       {"table of one blank", Value::Array({u"ID"}), u" ", {"|.ID|"}},
-      {"bracketed table", Value::Array({u"Unit Price"}), u"Order Details",
+      {"bracketed table",
+       Value::Array({u"Unit Price"}),
+       u"Order Details",
        {"|[Order Details].[Unit Price]|"}},
-      {"numbers and a machine-size integer", Value::NewCollection({1, Value::IntPtr(22)}), u"",
+      {"numbers and a machine-size integer",
+       Value::NewCollection({1, Value::IntPtr(22)}),
+       u"",
        {"|1|", "|22|"}},
       {"empty array", Value::Array({}), u"Orders", {}},
   };
@@ -312,13 +335,18 @@ TEST(ListAddFields, KeepsTheColumnsBeforeAFailingElement) {
     Texts want;
   };
   const std::vector<Case> cases = {
-      {"error code", Value::NewCollection({u"A", Value::Missing(), u"C"}), kErrInvalidListElement,
+      {"error code",
+       Value::NewCollection({u"A", Value::Missing(), u"C"}),
+       kErrInvalidListElement,
        {"|T.A|"}},
       {"object", Value::Array({u"A", Other(), u"C"}), kErrInvalidListElement, {"|T.A|"}},
       {"collection holding an error code",
-       Value::Array({u"A", Value::NewCollection({Value::Missing()})}), kErrInvalidListElement,
+       Value::Array({u"A", Value::NewCollection({Value::Missing()})}),
+       kErrInvalidListElement,
        {"|T.A|"}},
-      {"array element", Value::Array({u"A", Value::Array({u"x"}), u"C"}), kErrTypeMismatch,
+      {"array element",
+       Value::Array({u"A", Value::Array({u"x"}), u"C"}),
+       kErrTypeMismatch,
        {"|T.A|"}},
       {"array based at 3", Value::Array({u"A", u"B", u"C"}, 3), kErrSubscriptOutOfRange, {}},
       {"unsized array", Value::UnsizedArray(kText), kErrSubscriptOutOfRange, {}},
@@ -350,7 +378,9 @@ TEST(ListAddValues, StoresTextsQuotedAndOtherElementsAsTheyAre) {
     Texts want;
   };
   const std::vector<Case> cases = {
-      {"collection", Value::NewCollection({1, u"a", Value::Null(), u""}), true,
+      {"collection",
+       Value::NewCollection({1, u"a", Value::Null(), u""}),
+       true,
        {"int:1", "text:'a'", "null:", "text:''"}},
       {"unquoted", Value::NewCollection({1, u"O'B"}), false, {"int:1", "text:O'B"}},
       {"array based at 1", Value::Array({7, 8}, 1), true, {"int:7", "int:8"}},

@@ -83,9 +83,15 @@ TEST(ClearOperations, EachRestoresOnlyItsMembers) {
   } const cases[] = {
       {"ClearFromClause", &clsOrbelin::ClearFromClause, [](BuilderState& s) { s.tables.clear(); }},
       {"ClearWhereClause", &clsOrbelin::ClearWhereClause,
-       [](BuilderState& s) { s.where_items.clear(); s.where_logic.clear(); }},
+       [](BuilderState& s) {
+         s.where_items.clear();
+         s.where_logic.clear();
+       }},
       {"ClearOrderClause", &clsOrbelin::ClearOrderClause,
-       [](BuilderState& s) { s.order_items.clear(); s.order_desc_flags.clear(); }},
+       [](BuilderState& s) {
+         s.order_items.clear();
+         s.order_desc_flags.clear();
+       }},
       {"ClearFields", &clsOrbelin::ClearFields, [](BuilderState& s) { s.field_items.clear(); }},
       {"ClearValues", &clsOrbelin::ClearValues, [](BuilderState& s) { s.value_items.clear(); }},
   };

@@ -46,7 +46,7 @@ TEST(HashNoCase, AgreesWithEqualsNoCase) {
   } same[] = {
       {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", u"abcdefghijklmnopqrstuvwxyz"},
       {u"Order Details", u"oRDER dETAILS"},
-      {u"Caf\u00C9 Royal", u"cAF\u00E9 rOYAL"},     // a block holding a non-ASCII letter
+      {u"Caf\u00C9 Royal", u"cAF\u00E9 rOYAL"},  // a block holding a non-ASCII letter
       {u"\u0416\u0416\u0416\u0416x", u"\u0436\u0436\u0436\u0436X"},
   };
   for (const auto& c : same) {

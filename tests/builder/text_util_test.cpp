@@ -15,12 +15,12 @@ TEST(TextUtil, TrimRemovesBlanksOnly) {
 
 TEST(TextUtil, CaseInsensitiveComparisonFoldsUnicode) {
   EXPECT_TRUE(EqualsNoCase(u"Orders", u"oRDERS"));
-  EXPECT_TRUE(EqualsNoCase(u"\u00C9T\u00C9", u"\u00E9t\u00E9"));   // accented Latin
+  EXPECT_TRUE(EqualsNoCase(u"\u00C9T\u00C9", u"\u00E9t\u00E9"));            // accented Latin
   EXPECT_TRUE(EqualsNoCase(u"\u03A3\u039F\u03A6", u"\u03C3\u03BF\u03C6"));  // Greek
-  EXPECT_TRUE(EqualsNoCase(u"\u0416", u"\u0436"));                  // Cyrillic
-  EXPECT_TRUE(EqualsNoCase(u"\u2126", u"\u03C9"));                  // Ohm sign folds to omega
+  EXPECT_TRUE(EqualsNoCase(u"\u0416", u"\u0436"));                          // Cyrillic
+  EXPECT_TRUE(EqualsNoCase(u"\u2126", u"\u03C9"));  // Ohm sign folds to omega
   EXPECT_FALSE(EqualsNoCase(u"Orders", u"Order"));
-  EXPECT_FALSE(EqualsNoCase(u"i", u"\u0131"));                      // dotless i stays apart
+  EXPECT_FALSE(EqualsNoCase(u"i", u"\u0131"));  // dotless i stays apart
   EXPECT_EQ(HashNoCase(u"\u00C9t\u00E9"), HashNoCase(u"\u00E9T\u00C9"));
 }
 
@@ -34,10 +34,12 @@ TEST(Utf8, RoundTripsAndReplacesMalformedInput) {
   const std::string text = "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80";
   EXPECT_EQ(FromUtf8(text), u"Caf\u00E9 \u20AC \U0001F600");
   EXPECT_EQ(ToUtf8(FromUtf8(text)), text);
-  EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
-  EXPECT_EQ(FromUtf8("\xC0\xAF"), u"\uFFFD");       // overlong
-  EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD");   // encoded surrogate
-  EXPECT_EQ(ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");     // lone surrogate
+  EXPECT_EQ(FromUtf8("a\xFF"
+                     "b"),
+            u"a\uFFFDb");
+  EXPECT_EQ(FromUtf8("\xC0\xAF"), u"\uFFFD");      // overlong
+  EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD");  // encoded surrogate
+  EXPECT_EQ(ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");  // lone surrogate
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ TEST(IsValidValue, JudgesEachKindAndEachListShape) {
       {"two-dimensional array", TwoDimensional(), kSubscript},
       {"array holding a machine-size integer", Value::Array({Value::IntPtr(1)}), kInvalid},
       {"array of a and an array of Values", Value::Array({u"a", Value::Array({1})}), kInvalid},
-      {"array of a and an array of texts",
-       Value::Array({u"a", Value::TypedArray(kText, {u"x"})}), kValid},
+      {"array of a and an array of texts", Value::Array({u"a", Value::TypedArray(kText, {u"x"})}),
+       kValid},
       {"array inside an array is judged by its kind alone",
        Value::Array({Value::TypedArray(kErrorCode, {Value::Missing()})}), kValid},
       {"array of texts", Value::TypedArray(kText, {u"a", u"b"}), kValid},
@@ -147,8 +147,8 @@ TEST(ListShape, TellsArraysAndCollectionsFromEverythingElse) {
   EXPECT_EQ(ShapeOf(Value::NewCollection()), ListShape::kCollection);
   Value target = Value::NewCollection({1});
   EXPECT_EQ(ShapeOf(Value::Ref(target)), ListShape::kCollection);
-  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(),
-                         Other(), Value::Missing()}) {
+  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(), Other(),
+                         Value::Missing()}) {
     EXPECT_EQ(ShapeOf(v), ListShape::kNotAList);
   }
 }

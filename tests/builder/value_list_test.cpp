@@ -13,9 +13,8 @@ namespace {
 
 TEST(ValueList, ReadsBackTextsAndValuesInOrder) {
   Value target(u"by reference");
-  const std::vector<Value> added = {Value(u"'a'"), Value(1),          Value(u""),
-                                    Value(),       Value::Ref(target), Value::Null(),
-                                    Value(u"b, c"), Value(2.5)};
+  const std::vector<Value> added = {Value(u"'a'"),      Value(1),      Value(u""),     Value(),
+                                    Value::Ref(target), Value::Null(), Value(u"b, c"), Value(2.5)};
   ValueList list;
   for (const Value& v : added) list.push_back(v);
   ASSERT_EQ(list.size(), added.size());

@@ -107,11 +107,20 @@ TEST(ValueConversions, ToBoolean) {
     Value value;
     bool expected;
   } const cases[] = {
-      {Value(true), true},         {Value(), false},           {Value(0), false},
-      {Value(-3), true},           {Value(0.0), false},        {Value(0.25), true},
-      {Value::CurrencyUnits(1), true}, {Value::FromDecimal(MakeDecimal(0, 2)), false},
-      {Value(u"TRUE"), true},      {Value(u" false "), false}, {Value(u"0"), false},
-      {Value(u"-1.5e2"), true},    {Value(u"0.0"), false},     {Value::Byte(0), false},
+      {Value(true), true},
+      {Value(), false},
+      {Value(0), false},
+      {Value(-3), true},
+      {Value(0.0), false},
+      {Value(0.25), true},
+      {Value::CurrencyUnits(1), true},
+      {Value::FromDecimal(MakeDecimal(0, 2)), false},
+      {Value(u"TRUE"), true},
+      {Value(u" false "), false},
+      {Value(u"0"), false},
+      {Value(u"-1.5e2"), true},
+      {Value(u"0.0"), false},
+      {Value::Byte(0), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Show(TextForm(c.value)));
@@ -146,7 +155,9 @@ TEST(ValueArrays, KindsBoundsAndCopies) {
   EXPECT_TRUE(Value::UnsizedArray().array().bounds.empty());
   // An element of the wrong kind, or too few elements, is refused.
   EXPECT_EQ(ErrorOf([] { Value::TypedArray(kText, {Value(1)}); }), kErrTypeMismatch);
-  EXPECT_EQ(ErrorOf([] { Value::FromArray({kVariant, {{0, 1}, {0, 1}}, {Value()}}); }),
+  EXPECT_EQ(ErrorOf([] {
+              Value::FromArray({kVariant, {{0, 1}, {0, 1}}, {Value()}});
+            }),
             kErrSubscriptOutOfRange);
   // Elements are the array's own copies, not references.
   Value target(5);

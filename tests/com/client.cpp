@@ -3,10 +3,10 @@
 // Each mode checks one side of the server and exits 1 on any failed check.
 #include <initguid.h>
 
-#include <windows.h>
+#include <cguid.h>
 #include <oleauto.h>
 #include <olectl.h>
-#include <cguid.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +33,9 @@ std::string Narrow(std::wstring_view w) {
   for (wchar_t c : w) s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   return s;
 }
-std::string Narrow(BSTR b) { return Narrow(std::wstring_view(b ? b : L"", b ? SysStringLen(b) : 0)); }
+std::string Narrow(BSTR b) {
+  return Narrow(std::wstring_view(b ? b : L"", b ? SysStringLen(b) : 0));
+}
 
 void Check(bool ok, const std::string& what, int line) {
   ++g_checks;
@@ -93,14 +95,22 @@ ErrorInfoSeen TakeErrorInfo() {
 
 std::string TypeText(ITypeInfo* info, const TYPEDESC& t) {
   switch (t.vt) {
-    case VT_BSTR: return "BSTR";
-    case VT_VARIANT: return "VARIANT";
-    case VT_BOOL: return "VARIANT_BOOL";
-    case VT_I4: return "long";
-    case VT_HRESULT: return "HRESULT";
-    case VT_VOID: return "void";
-    case VT_PTR: return TypeText(info, *t.lptdesc) + "*";
-    case VT_SAFEARRAY: return "SAFEARRAY(" + TypeText(info, *t.lptdesc) + ")";
+    case VT_BSTR:
+      return "BSTR";
+    case VT_VARIANT:
+      return "VARIANT";
+    case VT_BOOL:
+      return "VARIANT_BOOL";
+    case VT_I4:
+      return "long";
+    case VT_HRESULT:
+      return "HRESULT";
+    case VT_VOID:
+      return "void";
+    case VT_PTR:
+      return TypeText(info, *t.lptdesc) + "*";
+    case VT_SAFEARRAY:
+      return "SAFEARRAY(" + TypeText(info, *t.lptdesc) + ")";
     case VT_USERDEFINED: {
       ComPtr<ITypeInfo> ref;
       if (FAILED(info->GetRefTypeInfo(t.hreftype, ref.Put()))) return "?";
@@ -108,19 +118,25 @@ std::string TypeText(ITypeInfo* info, const TYPEDESC& t) {
       ref->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr);
       return Narrow(name.get());
     }
-    default: return "vt" + std::to_string(t.vt);
+    default:
+      return "vt" + std::to_string(t.vt);
   }
 }
 
 std::string DefaultText(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I4: return "long " + std::to_string(v.lVal);
-    case VT_BOOL: return v.boolVal ? "True" : "False";
-    case VT_BSTR: return "\"" + Narrow(v.bstrVal) + "\"";
+    case VT_I4:
+      return "long " + std::to_string(v.lVal);
+    case VT_BOOL:
+      return v.boolVal ? "True" : "False";
+    case VT_BSTR:
+      return "\"" + Narrow(v.bstrVal) + "\"";
     // widl writes the default of a VARIANT parameter with the type VT_VARIANT
     // itself; the number is in the payload.
-    case VT_VARIANT: return "variant " + std::to_string(v.lVal);
-    default: return "vt" + std::to_string(v.vt);
+    case VT_VARIANT:
+      return "variant " + std::to_string(v.lVal);
+    default:
+      return "vt" + std::to_string(v.vt);
   }
 }
 
@@ -183,8 +199,10 @@ const MemberCase kMembers[] = {
     {9, "AddTable", kFunc, 0x60030011, "[in] BSTR TableName"},
     {10, "SetupJoin", kFunc, 0x60030012,
      "[in] BSTR Table1; [in] BSTR Field1; [in] BSTR Table2; [in] BSTR Field2; "
-     "[in, out, optional, default long 0] CLAUSE_OPERATOR* Op; [in, out, optional] JOIN_TYPE* JoinType"},
-    {11, "ListAddFields", kFunc, 0x60030014, "[in] VARIANT FieldList; [in, optional] BSTR TableName"},
+     "[in, out, optional, default long 0] CLAUSE_OPERATOR* Op; [in, out, optional] JOIN_TYPE* "
+     "JoinType"},
+    {11, "ListAddFields", kFunc, 0x60030014,
+     "[in] VARIANT FieldList; [in, optional] BSTR TableName"},
     {12, "ListAddValues", kFunc, 0x60030015, "[in] VARIANT ValueList"},
     {13, "AddFields", kFunc, 0x60030016, "[in] SAFEARRAY(VARIANT)* args", true},
     {14, "ComplexFromClause", kPut, 0x68030007, "[in] BSTR"},
@@ -262,10 +280,10 @@ void CheckInterface(ITypeInfo* dispatch) {
   table->GetTypeAttr(&attr);
   CHECK(attr->typekind == TKIND_INTERFACE);
   Check(attr->cFuncs == 33, "functions: " + std::to_string(attr->cFuncs), __LINE__);
-  Check(attr->cbSizeVft == (7 + 33) * sizeof(void*), "vtable size " + std::to_string(attr->cbSizeVft),
-        __LINE__);
-  const WORD table_flags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE |
-                           TYPEFLAG_FOLEAUTOMATION;
+  Check(attr->cbSizeVft == (7 + 33) * sizeof(void*),
+        "vtable size " + std::to_string(attr->cbSizeVft), __LINE__);
+  const WORD table_flags =
+      TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION;
   Check((attr->wTypeFlags & table_flags) == table_flags, "interface flags " + Hex(attr->wTypeFlags),
         __LINE__);
   const int funcs = attr->cFuncs;
@@ -313,8 +331,9 @@ void CheckEnum(ITypeInfo* info, const EnumCase& e) {
     Variant value;
     VariantCopy(value.get(), v->lpvarValue);
     if (!members.empty()) members += " ";
-    members += NameOf(info, v->memid) + "=" +
-               (value->vt == VT_I4 ? std::to_string(value->lVal) : "vt" + std::to_string(value->vt));
+    members +=
+        NameOf(info, v->memid) + "=" +
+        (value->vt == VT_I4 ? std::to_string(value->lVal) : "vt" + std::to_string(value->vt));
     info->ReleaseVarDesc(v);
   }
   info->ReleaseTypeAttr(attr);
@@ -338,10 +357,12 @@ std::wstring ServerPath() {
 
 std::string RegistryText(const wchar_t* key_name, const wchar_t* value_name) {
   HKEY key;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key_name, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key_name, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return "<no key>";
   wchar_t buffer[MAX_PATH] = {};
   DWORD size = sizeof buffer;
-  LSTATUS s = RegQueryValueExW(key, value_name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+  LSTATUS s =
+      RegQueryValueExW(key, value_name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
   RegCloseKey(key);
   return s == ERROR_SUCCESS ? Narrow(std::wstring_view(buffer)) : "<no value>";
 }
@@ -358,7 +379,8 @@ void CheckVersionResource(const std::wstring& path) {
   UINT length = 0;
   VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length);
   CHECK(fixed && fixed->dwFileVersionMS == 0x00010000 && fixed->dwFileVersionLS == 0x00000001);
-  CHECK(fixed && fixed->dwProductVersionMS == 0x00010000 && fixed->dwProductVersionLS == 0x00000001);
+  CHECK(fixed && fixed->dwProductVersionMS == 0x00010000 &&
+        fixed->dwProductVersionLS == 0x00000001);
   auto string = [&](const wchar_t* name) -> std::string {
     std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
     wchar_t* value = nullptr;
@@ -379,14 +401,16 @@ void TypeLibraryMode() {
   // Registration as DllRegisterServer wrote it.
   const std::wstring clsid_key = L"CLSID\\{576910F5-1597-4598-8DCC-5B8987914E53}";
   CHECK_TEXT(RegistryText(L"Orbelin.clsOrbelin\\CLSID", nullptr), kClassGuid);
-  CHECK_TEXT(RegistryText((clsid_key + L"\\InprocServer32").c_str(), L"ThreadingModel"), "Apartment");
+  CHECK_TEXT(RegistryText((clsid_key + L"\\InprocServer32").c_str(), L"ThreadingModel"),
+             "Apartment");
   CHECK_TEXT(RegistryText((clsid_key + L"\\ProgID").c_str(), nullptr), "Orbelin.clsOrbelin");
   CHECK_TEXT(RegistryText((clsid_key + L"\\TypeLib").c_str(), nullptr), kLibraryGuid);
   // RegisterTypeLib registers the dual interface for the automation marshaler.
   const wchar_t* interface_key = L"Interface\\{ED65091D-16D4-4551-9184-892AA938C829}";
   CHECK_TEXT(RegistryText((std::wstring(interface_key) + L"\\ProxyStubClsid32").c_str(), nullptr),
              "{00020424-0000-0000-C000-000000000046}");
-  CHECK_TEXT(RegistryText((std::wstring(interface_key) + L"\\TypeLib").c_str(), nullptr), kLibraryGuid);
+  CHECK_TEXT(RegistryText((std::wstring(interface_key) + L"\\TypeLib").c_str(), nullptr),
+             kLibraryGuid);
   const std::wstring path = ServerPath();
   CHECK(path.size() > 12 && _wcsicmp(path.c_str() + path.size() - 12, L"\\Orbelin.dll") == 0);
   CheckVersionResource(path);
@@ -434,7 +458,8 @@ void TypeLibraryMode() {
       info->GetImplTypeFlags(0, &impl_flags);
       CHECK(impl_flags & IMPLTYPEFLAG_FDEFAULT);
       CHECK(!(impl_flags & IMPLTYPEFLAG_FSOURCE));
-      if (SUCCEEDED(info->GetRefTypeInfo(ref, impl.Put()))) CHECK_TEXT(NameOf(impl.get()), "_clsOrbelin");
+      if (SUCCEEDED(info->GetRefTypeInfo(ref, impl.Put())))
+        CHECK_TEXT(NameOf(impl.get()), "_clsOrbelin");
       CHECK_HR(info->GetRefTypeOfImplType(1, &ref), TYPE_E_ELEMENTNOTFOUND);
     } else {
       bool known = false;
@@ -490,7 +515,8 @@ std::string Sql(_clsOrbelin* b) {
 // A SAFEARRAY of VARIANTs for a parameter array or list argument.
 struct VariantArray {
   SAFEARRAY* array;
-  explicit VariantArray(std::initializer_list<std::function<void(VARIANT*)>> items, LONG lower = 0) {
+  explicit VariantArray(std::initializer_list<std::function<void(VARIANT*)>> items,
+                        LONG lower = 0) {
     SAFEARRAYBOUND b = {static_cast<ULONG>(items.size()), lower};
     array = SafeArrayCreate(VT_VARIANT, 1, &b);
     VARIANT* data = nullptr;
@@ -544,7 +570,8 @@ void EarlyBoundMode() {
     VARIANT desc = Make(VT_BOOL, [](VARIANT& v) { v.boolVal = VARIANT_TRUE; });
     CHECK_HR(b->AddOrderClause(age.get(), &desc, nullptr), S_OK);
     CHECK_TEXT(Sql(b.get()),
-               "SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC");
+               "SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY "
+               "Age DESC");
   }
   {
     // Settings through the interface table.
@@ -609,8 +636,9 @@ void EarlyBoundMode() {
     VARIANT missing = Make(VT_ERROR, [](VARIANT& v) { v.scode = DISP_E_PARAMNOTFOUND; });
     CHECK_HR(b->AddOrderClause(name.get(), &missing, t.get()), S_OK);
     CHECK_HR(b->AddOrderClause(name.get(), nullptr, nullptr), S_OK);
-    CHECK_TEXT(Sql(b.get()),
-               "SELECT * FROM T WHERE (Qty = 5) OR (Name LIKE 'Sm%') ORDER BY Qty DESC, T.Name, Name");
+    CHECK_TEXT(
+        Sql(b.get()),
+        "SELECT * FROM T WHERE (Qty = 5) OR (Name LIKE 'Sm%') ORDER BY Qty DESC, T.Name, Name");
   }
   {
     // Parameter arrays and list arguments as SAFEARRAYs.
@@ -631,7 +659,8 @@ void EarlyBoundMode() {
     CHECK_HR(b->ListAddValues(values.AsVariant()), S_OK);
     VARIANT one = Make(VT_I4, [](VARIANT& v) { v.lVal = 1; });
     CHECK_HR(b->AddValue(one), S_OK);
-    CHECK_TEXT(Sql(b.get()), "INSERT INTO T (a, 2, [c d], T.x, T.y) VALUES ('O''B', 7, 'O''B', 7, 1)");
+    CHECK_TEXT(Sql(b.get()),
+               "INSERT INTO T (a, 2, [c d], T.x, T.y) VALUES ('O''B', 7, 'O''B', 7, 1)");
   }
   {
     // Failures: the status carries the number, the error information the
@@ -710,10 +739,12 @@ void EarlyBoundMode() {
     CHECK_HR(b->AddValue(record), ControlError(25020));
     CHECK(orbelin::test::TestRecordInfo::LiveRecords() == records + 1);  // the client's own
     VariantClear(&record);
-    VARIANT unknown = Make(VT_UNKNOWN, [](VARIANT& v) { v.punkVal = new orbelin::test::BareObject; });
+    VARIANT unknown =
+        Make(VT_UNKNOWN, [](VARIANT& v) { v.punkVal = new orbelin::test::BareObject; });
     CHECK_HR(b->AddValue(unknown), ControlError(25020));
     VariantClear(&unknown);
-    VARIANT plain = Make(VT_DISPATCH, [](VARIANT& v) { v.pdispVal = new orbelin::test::PlainObject; });
+    VARIANT plain =
+        Make(VT_DISPATCH, [](VARIANT& v) { v.pdispVal = new orbelin::test::PlainObject; });
     CHECK_HR(b->AddValue(plain), ControlError(25020));
     VariantClear(&plain);
     VARIANT error = Make(VT_ERROR, [](VARIANT& v) { v.scode = E_FAIL; });
@@ -791,16 +822,25 @@ void Put(Call& c, IDispatch* d, const wchar_t* name, VARIANT value) {
   Invoke(c, d, name, DISPATCH_PROPERTYPUT, {}, {value}, {DISPID_PROPERTYPUT});
 }
 
-VARIANT V(const wchar_t* s) { return Make(VT_BSTR, [&](VARIANT& v) { v.bstrVal = SysAllocString(s); }); }
-VARIANT V(LONG n) { return Make(VT_I4, [&](VARIANT& v) { v.lVal = n; }); }
-VARIANT Missing() { return Make(VT_ERROR, [](VARIANT& v) { v.scode = DISP_E_PARAMNOTFOUND; }); }
-VARIANT RefTo(VARIANT* target) { return Make(VT_BYREF | VT_VARIANT, [&](VARIANT& v) { v.pvarVal = target; }); }
+VARIANT V(const wchar_t* s) {
+  return Make(VT_BSTR, [&](VARIANT& v) { v.bstrVal = SysAllocString(s); });
+}
+VARIANT V(LONG n) {
+  return Make(VT_I4, [&](VARIANT& v) { v.lVal = n; });
+}
+VARIANT Missing() {
+  return Make(VT_ERROR, [](VARIANT& v) { v.scode = DISP_E_PARAMNOTFOUND; });
+}
+VARIANT RefTo(VARIANT* target) {
+  return Make(VT_BYREF | VT_VARIANT, [&](VARIANT& v) { v.pvarVal = target; });
+}
 
 std::string LateSql(IDispatch* d) {
   Call c;
   Invoke(c, d, L"SQL", DISPATCH_PROPERTYGET, {});
   if (c.hr != S_OK) return "<error " + Hex(c.hr) + ">";
-  return c.result->vt == VT_BSTR ? Narrow(c.result->bstrVal) : "<vt " + std::to_string(c.result->vt) + ">";
+  return c.result->vt == VT_BSTR ? Narrow(c.result->bstrVal)
+                                 : "<vt " + std::to_string(c.result->vt) + ">";
 }
 
 void LateBoundMode() {
@@ -906,7 +946,8 @@ void LateBoundMode() {
     CHECK_HR(c4.hr, DISP_E_EXCEPTION);
     CHECK_HR(c4.exception.scode, ControlError(450));
     Call c5;
-    c5.hr = d->Invoke(0x12345, IID_NULL, 1033, kMethod, nullptr, c5.result.get(), &c5.exception, nullptr);
+    c5.hr = d->Invoke(0x12345, IID_NULL, 1033, kMethod, nullptr, c5.result.get(), &c5.exception,
+                      nullptr);
     CHECK_HR(c5.hr, DISP_E_MEMBERNOTFOUND);
     Call c6;
     Invoke(c6, d.get(), L"Reset", kGet, {});
@@ -933,11 +974,14 @@ void UnloadMode() {
   if (!can_unload) return;
   CHECK_HR(can_unload(), S_OK);  // a factory alone holds nothing
   ComPtr<_clsOrbelin> a, b;
-  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(a.Put())), S_OK);
-  CHECK_HR(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(b.Put())), S_OK);
+  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(a.Put())),
+           S_OK);
+  CHECK_HR(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(b.Put())),
+           S_OK);
   ComPtr<IUnknown> outer(a.get());
   ComPtr<IUnknown> aggregated;
-  CHECK_HR(factory->CreateInstance(outer.get(), IID_IUnknown, reinterpret_cast<void**>(aggregated.Put())),
+  CHECK_HR(factory->CreateInstance(outer.get(), IID_IUnknown,
+                                   reinterpret_cast<void**>(aggregated.Put())),
            CLASS_E_NOAGGREGATION);
   outer.Reset();
   CHECK_HR(can_unload(), S_FALSE);
@@ -951,11 +995,13 @@ void UnloadMode() {
   CHECK_HR(can_unload(), S_OK);
 
   // Each instance starts afresh.
-  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(a.Put())), S_OK);
+  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(a.Put())),
+           S_OK);
   Bstr t(u"T");
   a->AddTable(t.get());
   a->put_StatementType(TYPE_DELETE);
-  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(b.Put())), S_OK);
+  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(b.Put())),
+           S_OK);
   ::STATEMENT_TYPE type;
   LONG tables = -1;
   CHECK(b->get_StatementType(&type) == S_OK && type == TYPE_SELECT);
@@ -995,11 +1041,16 @@ int main(int argc, char** argv) {
   }
   CoInitialize(nullptr);
   const std::string mode = argv[1];
-  if (mode == "typelib") TypeLibraryMode();
-  else if (mode == "early") EarlyBoundMode();
-  else if (mode == "late") LateBoundMode();
-  else if (mode == "unload") UnloadMode();
-  else if (mode == "unregistered") UnregisteredMode();
+  if (mode == "typelib")
+    TypeLibraryMode();
+  else if (mode == "early")
+    EarlyBoundMode();
+  else if (mode == "late")
+    LateBoundMode();
+  else if (mode == "unload")
+    UnloadMode();
+  else if (mode == "unregistered")
+    UnregisteredMode();
   else {
     std::printf("unknown mode %s\n", mode.c_str());
     return 2;

@@ -3,9 +3,9 @@
 // arrays of a fixed element type, arrays never sized, decimals, records,
 // VT_INT and VT_I8 numbers, bare IUnknown objects, collection objects and
 // plain objects. LiveObjects counts the objects it made that are still alive.
-#include <windows.h>
 #include <oleauto.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <climits>
 #include <cwchar>
@@ -60,8 +60,10 @@ DECIMAL ParseDecimal(const std::wstring& text) {
   BYTE scale = 0;
   bool point = false;
   for (wchar_t c : text) {
-    if (c == L'-') d.sign = DECIMAL_NEG;
-    else if (c == L'.') point = true;
+    if (c == L'-')
+      d.sign = DECIMAL_NEG;
+    else if (c == L'.')
+      point = true;
     else if (c >= L'0' && c <= L'9') {
       magnitude = magnitude * 10 + static_cast<unsigned>(c - L'0');
       if (point) ++scale;
@@ -73,26 +75,27 @@ DECIMAL ParseDecimal(const std::wstring& text) {
   return d;
 }
 
-HRESULT MakeArray(VARTYPE vt, const std::vector<SAFEARRAYBOUND>& bounds,
-                  const DISPPARAMS* p, UINT first, VARIANT* out) {
-  SAFEARRAY* array =
-      SafeArrayCreate(vt, static_cast<UINT>(bounds.size()), const_cast<SAFEARRAYBOUND*>(bounds.data()));
+HRESULT MakeArray(VARTYPE vt, const std::vector<SAFEARRAYBOUND>& bounds, const DISPPARAMS* p,
+                  UINT first, VARIANT* out) {
+  SAFEARRAY* array = SafeArrayCreate(vt, static_cast<UINT>(bounds.size()),
+                                     const_cast<SAFEARRAYBOUND*>(bounds.data()));
   if (!array) return E_OUTOFMEMORY;
   if (bounds.size() == 1) {
     for (UINT i = first; i < p->cArgs; ++i) {
       LONG index = bounds[0].lLbound + static_cast<LONG>(i - first);
       VARIANT item;
       VariantInit(&item);
-      HRESULT hr = vt == VT_VARIANT ? VariantCopyInd(&item, const_cast<VARIANT*>(&Arg(p, i)))
-                                    : VariantChangeType(&item, const_cast<VARIANT*>(&Arg(p, i)), 0, vt);
+      HRESULT hr = vt == VT_VARIANT
+                       ? VariantCopyInd(&item, const_cast<VARIANT*>(&Arg(p, i)))
+                       : VariantChangeType(&item, const_cast<VARIANT*>(&Arg(p, i)), 0, vt);
       if (SUCCEEDED(hr)) {
         // SafeArrayPutElement takes a BSTR or an interface itself, any other
         // element by the address of its payload.
-        void* value = vt == VT_VARIANT                       ? static_cast<void*>(&item)
-                      : vt == VT_BSTR                        ? static_cast<void*>(item.bstrVal)
+        void* value = vt == VT_VARIANT                        ? static_cast<void*>(&item)
+                      : vt == VT_BSTR                         ? static_cast<void*>(item.bstrVal)
                       : vt == VT_DISPATCH || vt == VT_UNKNOWN ? static_cast<void*>(item.punkVal)
-                      : vt == VT_DECIMAL                     ? static_cast<void*>(&item.decVal)
-                                                             : static_cast<void*>(&item.lVal);
+                      : vt == VT_DECIMAL                      ? static_cast<void*>(&item.decVal)
+                                                              : static_cast<void*>(&item.lVal);
         hr = SafeArrayPutElement(array, &index, value);
       }
       VariantClear(&item);
@@ -116,13 +119,15 @@ HRESULT NeedArgs(const DISPPARAMS* p, UINT n) { return p->cArgs < n ? DISP_E_BAD
 
 const Member kMembers[] = {
     // ArrayFrom(lower, items...): a one-dimensional array of Values.
-    {L"ArrayFrom", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"ArrayFrom",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        std::vector<SAFEARRAYBOUND> b = {{p->cArgs - 1, Long(Arg(p, 0))}};
        return MakeArray(VT_VARIANT, b, p, 1, out);
      }},
     // Matrix(rows, cols[, lower1, lower2]): a two-dimensional array of empty Values.
-    {L"Matrix", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Matrix",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 2))) return DISP_E_BADPARAMCOUNT;
        LONG lower1 = p->cArgs > 2 ? Long(Arg(p, 2)) : 0;
        LONG lower2 = p->cArgs > 3 ? Long(Arg(p, 3)) : 0;
@@ -132,27 +137,32 @@ const Member kMembers[] = {
        return MakeArray(VT_VARIANT, b, &none, 0, out);
      }},
     // TextArray(items...), LongArray(items...): arrays of a fixed element type.
-    {L"TextArray", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"TextArray",
+     [](const DISPPARAMS* p, VARIANT* out) {
        std::vector<SAFEARRAYBOUND> b = {{p->cArgs, 0}};
        return MakeArray(VT_BSTR, b, p, 0, out);
      }},
-    {L"LongArray", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"LongArray",
+     [](const DISPPARAMS* p, VARIANT* out) {
        std::vector<SAFEARRAYBOUND> b = {{p->cArgs, 0}};
        return MakeArray(VT_I4, b, p, 0, out);
      }},
     // TypedArray(vt, items...): an array of that element type, lower bound 0.
-    {L"TypedArray", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"TypedArray",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        std::vector<SAFEARRAYBOUND> b = {{p->cArgs - 1, 0}};
        return MakeArray(static_cast<VARTYPE>(Long(Arg(p, 0))), b, p, 1, out);
      }},
     // Unsized(): an array of Values that was never given dimensions.
-    {L"Unsized", [](const DISPPARAMS*, VARIANT* out) {
+    {L"Unsized",
+     [](const DISPPARAMS*, VARIANT* out) {
        out->vt = VT_ARRAY | VT_VARIANT;
        out->parray = nullptr;
        return S_OK;
      }},
-    {L"Decimal", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Decimal",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->decVal = ParseDecimal(Text(Arg(p, 0)));
        out->vt = VT_DECIMAL;
@@ -163,19 +173,22 @@ const Member kMembers[] = {
     // or VT_I8 when it does not fit), Single("0.1"), Double("2.5E-3"),
     // CurrencyUnits("123400") (12.34), Date("46378.4375"), ErrorCode("5"),
     // Missing() (the omitted-argument error code).
-    {L"Int16", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Int16",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_I2;
        out->iVal = static_cast<SHORT>(_wtoi(Text(Arg(p, 0)).c_str()));
        return S_OK;
      }},
-    {L"Byte", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Byte",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_UI1;
        out->bVal = static_cast<BYTE>(_wtoi(Text(Arg(p, 0)).c_str()));
        return S_OK;
      }},
-    {L"IntPtr", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"IntPtr",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        const long long n = _wtoi64(Text(Arg(p, 0)).c_str());
        if (n >= INT_MIN && n <= INT_MAX) {
@@ -187,38 +200,44 @@ const Member kMembers[] = {
        }
        return S_OK;
      }},
-    {L"Single", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Single",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_R4;
        out->fltVal = static_cast<FLOAT>(wcstod(Text(Arg(p, 0)).c_str(), nullptr));
        return S_OK;
      }},
-    {L"Double", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Double",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_R8;
        out->dblVal = wcstod(Text(Arg(p, 0)).c_str(), nullptr);
        return S_OK;
      }},
-    {L"CurrencyUnits", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"CurrencyUnits",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_CY;
        out->cyVal.int64 = _wtoi64(Text(Arg(p, 0)).c_str());
        return S_OK;
      }},
-    {L"Date", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Date",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_DATE;
        out->date = wcstod(Text(Arg(p, 0)).c_str(), nullptr);
        return S_OK;
      }},
-    {L"ErrorCode", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"ErrorCode",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_ERROR;
        out->scode = static_cast<SCODE>(_wtoi64(Text(Arg(p, 0)).c_str()));
        return S_OK;
      }},
     // Utf16("0047 00FC"): the text of these UTF-16 code units.
-    {L"Utf16", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Utf16",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        std::wstring codes = Text(Arg(p, 0)), text;
        for (std::size_t at = 0; at < codes.size();) {
@@ -234,7 +253,8 @@ const Member kMembers[] = {
     // Escape(text): the text with each code unit beyond ASCII written as
     // \uXXXX and each backslash doubled; wine's cscript prints only its
     // ANSI code page.
-    {L"Escape", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Escape",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        std::wstring text = Text(Arg(p, 0)), escaped;
        for (wchar_t c : text) {
@@ -252,52 +272,61 @@ const Member kMembers[] = {
        out->bstrVal = SysAllocStringLen(escaped.data(), static_cast<UINT>(escaped.size()));
        return S_OK;
      }},
-    {L"Missing", [](const DISPPARAMS*, VARIANT* out) {
+    {L"Missing",
+     [](const DISPPARAMS*, VARIANT* out) {
        out->vt = VT_ERROR;
        out->scode = DISP_E_PARAMNOTFOUND;
        return S_OK;
      }},
-    {L"IntValue", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"IntValue",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_INT;
        out->intVal = Long(Arg(p, 0));
        return S_OK;
      }},
-    {L"LongLong", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"LongLong",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_I8;
        out->llVal = _wtoi64(Text(Arg(p, 0)).c_str());
        return S_OK;
      }},
-    {L"Record", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"Record",
+     [](const DISPPARAMS* p, VARIANT* out) {
        orbelin::test::MakeRecord(out, p->cArgs ? Long(Arg(p, 0)) : 0);
        return S_OK;
      }},
-    {L"Unknown", [](const DISPPARAMS*, VARIANT* out) {
+    {L"Unknown",
+     [](const DISPPARAMS*, VARIANT* out) {
        out->vt = VT_UNKNOWN;
        out->punkVal = new orbelin::test::BareObject;
        return S_OK;
      }},
-    {L"NewObject", [](const DISPPARAMS*, VARIANT* out) {
+    {L"NewObject",
+     [](const DISPPARAMS*, VARIANT* out) {
        out->vt = VT_DISPATCH;
        out->pdispVal = new orbelin::test::PlainObject;
        return S_OK;
      }},
     // NewCollection(items...): a collection holding the items in order.
-    {L"NewCollection", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"NewCollection",
+     [](const DISPPARAMS* p, VARIANT* out) {
        auto* c = new orbelin::test::TestCollection;
        for (UINT i = 0; i < p->cArgs; ++i) c->Add(Arg(p, i));
        out->vt = VT_DISPATCH;
        out->pdispVal = c;
        return S_OK;
      }},
-    {L"LiveObjects", [](const DISPPARAMS*, VARIANT* out) {
+    {L"LiveObjects",
+     [](const DISPPARAMS*, VARIANT* out) {
        out->vt = VT_I4;
        out->lVal = LiveTestObjects();
        return S_OK;
      }},
     // VarTypeOf(x): the variant type the helper receives, references followed.
-    {L"VarTypeOf", [](const DISPPARAMS* p, VARIANT* out) {
+    {L"VarTypeOf",
+     [](const DISPPARAMS* p, VARIANT* out) {
        if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
        out->vt = VT_I4;
        out->lVal = Arg(p, 0).vt;
@@ -349,8 +378,10 @@ class Factory final : public ComObject<Factory, IClassFactory> {
     return hr;
   }
   STDMETHODIMP LockServer(BOOL lock) override {
-    if (lock) InterlockedIncrement(&g_locks);
-    else InterlockedDecrement(&g_locks);
+    if (lock)
+      InterlockedIncrement(&g_locks);
+    else
+      InterlockedDecrement(&g_locks);
     return S_OK;
   }
 };

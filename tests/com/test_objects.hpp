@@ -6,8 +6,8 @@
 #ifndef ORBELIN_TESTS_COM_TEST_OBJECTS_HPP_
 #define ORBELIN_TESTS_COM_TEST_OBJECTS_HPP_
 
-#include <windows.h>
 #include <oleauto.h>
+#include <windows.h>
 
 #include <cstring>
 #include <vector>
@@ -106,10 +106,14 @@ class TestCollection final : public ComObject<TestCollection, IDispatch>, Counte
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
     if (count == 0) return S_OK;
-    if (!_wcsicmp(names[0], L"Add")) ids[0] = 1;
-    else if (!_wcsicmp(names[0], L"Count")) ids[0] = 2;
-    else if (!_wcsicmp(names[0], L"Item")) ids[0] = 0;
-    else if (!_wcsicmp(names[0], L"_NewEnum")) ids[0] = DISPID_NEWENUM;
+    if (!_wcsicmp(names[0], L"Add"))
+      ids[0] = 1;
+    else if (!_wcsicmp(names[0], L"Count"))
+      ids[0] = 2;
+    else if (!_wcsicmp(names[0], L"Item"))
+      ids[0] = 0;
+    else if (!_wcsicmp(names[0], L"_NewEnum"))
+      ids[0] = DISPID_NEWENUM;
     return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
   }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
@@ -136,7 +140,8 @@ class TestCollection final : public ComObject<TestCollection, IDispatch>, Counte
         if (params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
         VARIANT index;
         VariantInit(&index);
-        if (FAILED(VariantChangeType(&index, &params->rgvarg[0], 0, VT_I4))) return DISP_E_TYPEMISMATCH;
+        if (FAILED(VariantChangeType(&index, &params->rgvarg[0], 0, VT_I4)))
+          return DISP_E_TYPEMISMATCH;
         if (index.lVal < 1 || index.lVal > static_cast<LONG>(items_.size())) return DISP_E_BADINDEX;
         return result ? VariantCopy(result, &items_[index.lVal - 1]) : S_OK;
       }

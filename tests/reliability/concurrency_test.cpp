@@ -27,7 +27,8 @@ constexpr int kStatementsPerThread = 2000;
 // thread that does it.
 class Lcg {
  public:
-  explicit Lcg(std::uint64_t seed) : state_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
+  explicit Lcg(std::uint64_t seed)
+      : state_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
   std::uint32_t Next(std::uint32_t bound) {
     state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
     return static_cast<std::uint32_t>(state_ >> 33) % bound;
@@ -37,21 +38,36 @@ class Lcg {
   std::uint64_t state_;
 };
 
-const std::u16string kNames[] = {u"ID",          u"Order Date", u"Customers", u"Order Details",
-                                 u"o.Total",     u"[Unit Price]", u"Count(ID)", u" Name ",
-                                 u"Gr\u00FC\u00DFe", u"a..b",      u"Sales Data.Q1 Data"};
+const std::u16string kNames[] = {u"ID",
+                                 u"Order Date",
+                                 u"Customers",
+                                 u"Order Details",
+                                 u"o.Total",
+                                 u"[Unit Price]",
+                                 u"Count(ID)",
+                                 u" Name ",
+                                 u"Gr\u00FC\u00DFe",
+                                 u"a..b",
+                                 u"Sales Data.Q1 Data"};
 const std::u16string kTexts[] = {u"O'Brien", u"'; DROP TABLE t; --", u"100%", u"a_b",
                                  u"",        u"\u65E5\u672C",        u"x",    u"  padded  "};
 
 Value AnyValue(Lcg& r) {
   switch (r.Next(8)) {
-    case 0: return Value(static_cast<std::int32_t>(r.Next(100000)) - 50000);
-    case 1: return Value(r.Next(1000) / 8.0);
-    case 2: return Value(r.Next(2) == 1);
-    case 3: return Value::Null();  // fails where a text is needed
-    case 4: return Value::CurrencyUnits(r.Next(10000000));
-    case 5: return Value::NewCollection({Value(kTexts[r.Next(8)]), Value(1)});
-    default: return Value(kTexts[r.Next(8)]);
+    case 0:
+      return Value(static_cast<std::int32_t>(r.Next(100000)) - 50000);
+    case 1:
+      return Value(r.Next(1000) / 8.0);
+    case 2:
+      return Value(r.Next(2) == 1);
+    case 3:
+      return Value::Null();  // fails where a text is needed
+    case 4:
+      return Value::CurrencyUnits(r.Next(10000000));
+    case 5:
+      return Value::NewCollection({Value(kTexts[r.Next(8)]), Value(1)});
+    default:
+      return Value(kTexts[r.Next(8)]);
   }
 }
 
@@ -76,7 +92,10 @@ std::u16string BuildDirect(std::uint64_t seed) {
   const std::uint32_t columns = r.Next(5);
   for (std::uint32_t i = 0; i < columns; ++i) b.AddField(kNames[r.Next(11)], kNames[r.Next(11)]);
   switch (r.Next(3)) {
-    case 0: b.AddTable(kNames[r.Next(11)]); b.AddTable(kNames[r.Next(11)]); break;
+    case 0:
+      b.AddTable(kNames[r.Next(11)]);
+      b.AddTable(kNames[r.Next(11)]);
+      break;
     case 1:
       b.SetupJoin(kNames[r.Next(11)], kNames[r.Next(11)], kNames[r.Next(11)], kNames[r.Next(11)],
                   static_cast<std::int32_t>(r.Next(9)), static_cast<std::int32_t>(r.Next(5)));
@@ -152,8 +171,8 @@ TEST(Concurrency, ThreadsGiveTheOutputOfOneThread) {
   std::size_t rendered = 0, failed = 0;
   for (const auto& v : expected) {
     for (const auto& s : v) {
-      rendered += s.find(u"SELECT ") != std::u16string::npos ||
-                  s.find(u"INSERT ") != std::u16string::npos;
+      rendered +=
+          s.find(u"SELECT ") != std::u16string::npos || s.find(u"INSERT ") != std::u16string::npos;
       failed += s.find(u"E94;") != std::u16string::npos;
     }
   }

@@ -140,8 +140,9 @@ class Database {
  public:
   Database() {
     EXPECT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
-    Exec(u"CREATE TABLE [Order Lines] ([Line ID] INTEGER PRIMARY KEY, [Item Name] TEXT, "
-         u"[Any Value])");
+    Exec(
+        u"CREATE TABLE [Order Lines] ([Line ID] INTEGER PRIMARY KEY, [Item Name] TEXT, "
+        u"[Any Value])");
     Exec(u"CREATE TABLE [Audit Log] ([Entry] TEXT)");
     Exec(u"INSERT INTO [Audit Log] VALUES ('kept')");
   }
@@ -154,8 +155,8 @@ class Database {
   void Query(const std::u16string& sql, const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3_stmt* stmt = nullptr;
     const void* tail = nullptr;
-    const int rc = sqlite3_prepare16_v2(db_, sql.data(), static_cast<int>(sql.size() * 2), &stmt,
-                                        &tail);
+    const int rc =
+        sqlite3_prepare16_v2(db_, sql.data(), static_cast<int>(sql.size() * 2), &stmt, &tail);
     ASSERT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(db_) << "\n" << Utf8(sql).substr(0, 300);
     const auto* end = static_cast<const char16_t*>(tail);
     EXPECT_EQ(end, sql.data() + sql.size()) << "text after the statement: " << Utf8(sql);
@@ -172,9 +173,8 @@ class Database {
   // What the main table holds: Item Name by Line ID, nullopt for SQL NULL.
   std::map<std::int64_t, std::optional<std::u16string>> Names() {
     std::map<std::int64_t, std::optional<std::u16string>> rows;
-    Query(u"SELECT [Line ID], [Item Name] FROM [Order Lines]", [&](sqlite3_stmt* s) {
-      rows[sqlite3_column_int64(s, 0)] = Text(s, 1);
-    });
+    Query(u"SELECT [Line ID], [Item Name] FROM [Order Lines]",
+          [&](sqlite3_stmt* s) { rows[sqlite3_column_int64(s, 0)] = Text(s, 1); });
     return rows;
   }
 
@@ -217,8 +217,8 @@ class SqliteRoundTrip : public ::testing::Test {
       ASSERT_NE(it, actual.end()) << "row " << id << " is gone";
       ASSERT_EQ(it->second.has_value(), name.has_value()) << "row " << id;
       if (name) {
-        ASSERT_EQ(*it->second, *name) << "row " << id << " came back as "
-                                      << Utf8(*it->second).substr(0, 200);
+        ASSERT_EQ(*it->second, *name)
+            << "row " << id << " came back as " << Utf8(*it->second).substr(0, 200);
       }
     }
   }
@@ -240,9 +240,15 @@ class SqliteRoundTrip : public ::testing::Test {
         b.AddValue(key);
         b.AddValue(Value(text));
         break;
-      case 1: b.AddValues({key, Value(text)}); break;
-      case 2: b.ListAddValues(Value::Array({key, Value(text)}, 1)); break;
-      default: b.ListAddValues(Value::NewCollection({key, Value(text)})); break;
+      case 1:
+        b.AddValues({key, Value(text)});
+        break;
+      case 2:
+        b.ListAddValues(Value::Array({key, Value(text)}, 1));
+        break;
+      default:
+        b.ListAddValues(Value::NewCollection({key, Value(text)}));
+        break;
     }
     db_.Exec(b.SQL());
     EXPECT_EQ(db_.Changes(), 1);
@@ -334,9 +340,10 @@ TEST_F(SqliteRoundTrip, HostileTextsRoundTripThroughEveryOperator) {
     }
   }
   ExpectUnharmed();
-  std::printf("[ round trip ] %zu hostile texts, each inserted %d ways and read back with 9 "
-              "operators: %zu values round-tripped\n",
-              texts.size(), kWays, texts.size() * kWays);
+  std::printf(
+      "[ round trip ] %zu hostile texts, each inserted %d ways and read back with 9 "
+      "operators: %zu values round-tripped\n",
+      texts.size(), kWays, texts.size() * kWays);
 }
 
 TEST_F(SqliteRoundTrip, UpdateAndDeleteTouchOnlyTheirRows) {
@@ -402,9 +409,10 @@ TEST_F(SqliteRoundTrip, NullsInAValueListInsertSqlNull) {
   db_.Exec(b.SQL());
 
   int nulls = 0;
-  db_.Query(u"SELECT [Line ID] FROM [Order Lines] WHERE [Item Name] IS NULL "
-            u"AND ([Any Value] IS NULL OR [Line ID] = 4)",
-            [&](sqlite3_stmt*) { ++nulls; });
+  db_.Query(
+      u"SELECT [Line ID] FROM [Order Lines] WHERE [Item Name] IS NULL "
+      u"AND ([Any Value] IS NULL OR [Line ID] = 4)",
+      [&](sqlite3_stmt*) { ++nulls; });
   EXPECT_EQ(nulls, 4);
   model_ = {{1, std::nullopt}, {2, std::nullopt}, {3, std::nullopt}, {4, std::nullopt}};
   ExpectUnharmed();
@@ -439,9 +447,9 @@ TEST_F(SqliteRoundTrip, NumbersKeepTheirValue) {
     b.AddValues({Value(id), Value(u"n"), c.value});
     db_.Exec(b.SQL());
     double got = 0;
-    db_.Query(u"SELECT [Any Value] FROM [Order Lines] WHERE [Line ID] = " +
-                  FromUtf8(std::to_string(id)),
-              [&](sqlite3_stmt* s) { got = sqlite3_column_double(s, 0); });
+    db_.Query(
+        u"SELECT [Any Value] FROM [Order Lines] WHERE [Line ID] = " + FromUtf8(std::to_string(id)),
+        [&](sqlite3_stmt* s) { got = sqlite3_column_double(s, 0); });
     EXPECT_EQ(got, c.expected) << Utf8(b.SQL());
     // The same number found again with a condition built from it.
     clsOrbelin select;

@@ -163,7 +163,8 @@ TEST(BuildSQL, WorkedExamples) {
          Order(s, u"Name", false);
        },
        u""},
-      {"negative statement type", [](BuilderState& s) {
+      {"negative statement type",
+       [](BuilderState& s) {
          s.statement_type = -1;
          s.tables.Add(u"T");
        },
@@ -186,8 +187,8 @@ TEST(BuildSQL, WorkedExamples) {
        [](BuilderState& s) {
          s.statement_type = TYPE_INSERT;
          s.tables.Add(u"T");
-         s.value_items = {Value(1), Value(u"'a'"), Value::Null(), Value(u"''"), Value(),
-                          Value::DateFromParts(2026, 12, 22)};
+         s.value_items = {Value(1),     Value(u"'a'"), Value::Null(),
+                          Value(u"''"), Value(),       Value::DateFromParts(2026, 12, 22)};
        },
        u"INSERT INTO T VALUES (1, 'a', NULL, '', NULL, '2026-12-22')"},
       {"a stored date follows the dialect at rendering",
@@ -381,8 +382,8 @@ TEST(BuildSQL, LongLists) {
       b.AddOrderClause(u"o");
     }
     const std::u16string sql = b.SQL();
-    EXPECT_EQ(sql.rfind(u"(c) ORDER BY o, "), std::u16string(u"SELECT * FROM T WHERE").size() + 1 +
-                                                   (kLong - 1) * 8);
+    EXPECT_EQ(sql.rfind(u"(c) ORDER BY o, "),
+              std::u16string(u"SELECT * FROM T WHERE").size() + 1 + (kLong - 1) * 8);
     EXPECT_EQ(sql.substr(sql.size() - 3), u", o");
     b.StatementType(TYPE_DELETE);
     EXPECT_EQ(ErrorOf([&] { b.SQL(); }), kErrOverflow);

@@ -7,16 +7,18 @@
 
 namespace orbelin::host {
 
-Runner::Runner(std::ostream& out)
-    : out_(out), factory_(ClassFactory::Find(u"Orbelin.clsOrbelin")) {
+Runner::Runner(std::ostream& out) : out_(out), factory_(ClassFactory::Find(u"Orbelin.clsOrbelin")) {
   object_ = factory_->CreateInstance();
 }
 
 Value Runner::Pass(const Argument& argument) {
   switch (argument.kind) {
-    case Argument::Kind::kValue: return argument.value;
-    case Argument::Kind::kVariable: return Value::Ref(Variable(argument.variable));
-    case Argument::Kind::kOmitted: return Value::Missing();
+    case Argument::Kind::kValue:
+      return argument.value;
+    case Argument::Kind::kVariable:
+      return Value::Ref(Variable(argument.variable));
+    case Argument::Kind::kOmitted:
+      return Value::Missing();
   }
   return Value::Missing();
 }

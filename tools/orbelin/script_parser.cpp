@@ -53,15 +53,24 @@ struct Token {
 
 std::string Describe(const Token& t) {
   switch (t.kind) {
-    case Token::Kind::kName: return "'" + t.text + "'";
-    case Token::Kind::kVariable: return "'$" + t.text + "'";
-    case Token::Kind::kText: return "a text literal";
-    case Token::Kind::kNumber: return "'" + t.text + "'";
-    case Token::Kind::kComma: return "','";
-    case Token::Kind::kEquals: return "'='";
-    case Token::Kind::kOpen: return "'('";
-    case Token::Kind::kClose: return "')'";
-    case Token::Kind::kEnd: return "the end of the line";
+    case Token::Kind::kName:
+      return "'" + t.text + "'";
+    case Token::Kind::kVariable:
+      return "'$" + t.text + "'";
+    case Token::Kind::kText:
+      return "a text literal";
+    case Token::Kind::kNumber:
+      return "'" + t.text + "'";
+    case Token::Kind::kComma:
+      return "','";
+    case Token::Kind::kEquals:
+      return "'='";
+    case Token::Kind::kOpen:
+      return "'('";
+    case Token::Kind::kClose:
+      return "')'";
+    case Token::Kind::kEnd:
+      return "the end of the line";
   }
   return "?";
 }
@@ -116,7 +125,8 @@ std::vector<Token> Tokenize(std::string_view line) {
       if (i < line.size() && (line[i] == 'e' || line[i] == 'E')) {
         ++i;
         if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
-        if (i == line.size() || !IsDigit(line[i])) Fail("a digit must follow the exponent of a number");
+        if (i == line.size() || !IsDigit(line[i]))
+          Fail("a digit must follow the exponent of a number");
         while (i < line.size() && IsDigit(line[i])) ++i;
       }
       if (i < line.size() && IsNameChar(line[i])) {
@@ -140,8 +150,9 @@ std::vector<Token> Tokenize(std::string_view line) {
       std::size_t end = i + 1;
       while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
       const bool printable = static_cast<unsigned char>(c) >= 0x80 || (c > ' ' && c < 0x7F);
-      Fail("unexpected character " + (printable ? "'" + std::string(line.substr(i, end - i)) + "'"
-                                                : "of code " + std::to_string(static_cast<unsigned char>(c))));
+      Fail("unexpected character " +
+           (printable ? "'" + std::string(line.substr(i, end - i)) + "'"
+                      : "of code " + std::to_string(static_cast<unsigned char>(c))));
     }
     tokens.push_back(std::move(t));
   }
@@ -165,7 +176,8 @@ Value NumberValue(const std::string& text) {
   errno = 0;
   char* end = nullptr;
   const double d = std::strtod(text.c_str(), &end);
-  if (errno == ERANGE && std::isinf(d)) Fail("number " + text + " is outside the range of a double");
+  if (errno == ERANGE && std::isinf(d))
+    Fail("number " + text + " is outside the range of a double");
   return Value(d);
 }
 
@@ -191,9 +203,9 @@ const std::vector<EnumName>& EnumNames() {
 
 std::optional<std::int32_t> EnumMember(std::string_view name) {
   const auto& names = EnumNames();
-  const auto it = std::lower_bound(
-      names.begin(), names.end(), name,
-      [](const EnumName& e, std::string_view n) { return LessNoCase(e.name, n); });
+  const auto it =
+      std::lower_bound(names.begin(), names.end(), name,
+                       [](const EnumName& e, std::string_view n) { return LessNoCase(e.name, n); });
   if (it != names.end() && EqualsNoCase(it->name, name)) return it->value;
   return std::nullopt;
 }
@@ -210,10 +222,13 @@ std::optional<Number> NumberOf(const Value& v) {
     case kInt16:
     case kInt32:
     case kByte:
-    case kIntPtr: return Number{true, v.integer(), static_cast<double>(v.integer())};
+    case kIntPtr:
+      return Number{true, v.integer(), static_cast<double>(v.integer())};
     case kSingle:
-    case kDouble: return Number{false, 0, v.real()};
-    default: return std::nullopt;
+    case kDouble:
+      return Number{false, 0, v.real()};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -316,7 +331,8 @@ Value DateValue(std::string_view s) {
   auto digits = [&](std::size_t at, std::size_t count) {
     int n = 0;
     for (std::size_t k = at; k < at + count; ++k) {
-      if (k >= s.size() || !IsDigit(s[k])) Fail("CDate needs \"yyyy-mm-dd\" or \"yyyy-mm-dd hh:mm:ss\"");
+      if (k >= s.size() || !IsDigit(s[k]))
+        Fail("CDate needs \"yyyy-mm-dd\" or \"yyyy-mm-dd hh:mm:ss\"");
       n = n * 10 + (s[k] - '0');
     }
     return n;
@@ -343,9 +359,22 @@ Value DateValue(std::string_view s) {
 
 bool IsElementKind(std::int64_t kind) {
   switch (kind) {
-    case kInt16: case kInt32: case kSingle: case kDouble: case kCurrency: case kDate:
-    case kText: case kObject: case kErrorCode: case kBoolean: case kVariant:
-    case kDataObject: case kDecimal: case kByte: case kIntPtr: case kRecord:
+    case kInt16:
+    case kInt32:
+    case kSingle:
+    case kDouble:
+    case kCurrency:
+    case kDate:
+    case kText:
+    case kObject:
+    case kErrorCode:
+    case kBoolean:
+    case kVariant:
+    case kDataObject:
+    case kDecimal:
+    case kByte:
+    case kIntPtr:
+    case kRecord:
       return true;
     default:
       return false;
@@ -413,8 +442,8 @@ class Parser {
   }
 
   static bool IsConstantName(std::string_view name) {
-    static constexpr const char* kKeywords[] = {"True", "False", "Null", "Empty", "Nothing",
-                                                "Missing"};
+    static constexpr const char* kKeywords[] = {"True",  "False",   "Null",
+                                                "Empty", "Nothing", "Missing"};
     for (const char* k : kKeywords) {
       if (EqualsNoCase(name, k)) return true;
     }
@@ -455,12 +484,16 @@ class Parser {
   Value ParseValue() {
     const Token& t = Next();
     switch (t.kind) {
-      case Token::Kind::kText: return Value(FromUtf8(t.text));
-      case Token::Kind::kNumber: return NumberValue(t.text);
-      case Token::Kind::kName: break;
+      case Token::Kind::kText:
+        return Value(FromUtf8(t.text));
+      case Token::Kind::kNumber:
+        return NumberValue(t.text);
+      case Token::Kind::kName:
+        break;
       case Token::Kind::kVariable:
         Fail("a variable can be an argument, but not part of a value: '$" + t.text + "'");
-      default: Fail("expected a value, found " + Describe(t));
+      default:
+        Fail("expected a value, found " + Describe(t));
     }
     const std::string name = t.text;
     if (Peek().kind == Token::Kind::kOpen) return ParseFunction(name);
@@ -548,8 +581,9 @@ class Parser {
       }
       if (f == "cintptr") {
         ExpectCount(name, v, 1);
-        auto r = RoundedInRange(NumberArgument(name, v[0]), std::numeric_limits<std::int64_t>::min(),
-                                std::numeric_limits<std::int64_t>::max());
+        auto r =
+            RoundedInRange(NumberArgument(name, v[0]), std::numeric_limits<std::int64_t>::min(),
+                           std::numeric_limits<std::int64_t>::max());
         if (!r) Fail("CIntPtr: value out of the 64-bit range");
         return Value::IntPtr(*r);
       }
@@ -600,7 +634,8 @@ class Parser {
       if (f == "typedarray") {
         if (v.empty()) Fail("TypedArray needs an element kind");
         const auto kind = IntegerArgument(name, v[0], 0, kInt32Max);
-        if (!IsElementKind(kind)) Fail("TypedArray: " + std::to_string(kind) + " is not an element kind");
+        if (!IsElementKind(kind))
+          Fail("TypedArray: " + std::to_string(kind) + " is not an element kind");
         for (std::size_t k = 1; k < v.size(); ++k) {
           if (kind != kVariant && v[k].kind() != kind) {
             Fail("TypedArray: element " + std::to_string(k) + " is not of kind " +

@@ -56,8 +56,7 @@ HRESULT Read(Out* out, In value) noexcept {
   return S_OK;
 }
 
-class ClsOrbelinObject final
-    : public ComObject<ClsOrbelinObject, _clsOrbelin, ISupportErrorInfo> {
+class ClsOrbelinObject final : public ComObject<ClsOrbelinObject, _clsOrbelin, ISupportErrorInfo> {
  public:
   explicit ClsOrbelinObject(std::unique_ptr<AutomationObject> object) noexcept
       : object_(std::move(object)) {}
@@ -89,8 +88,7 @@ class ClsOrbelinObject final
     return S_OK;
   }
 
-  STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
-                             DISPID* ids) override {
+  STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     if (count == 0) return S_OK;
     if (!names || !ids) return E_POINTER;
@@ -175,8 +173,9 @@ class ClsOrbelinObject final
           if (to) *to = static_cast<::CLAUSE_OPERATOR>(from);
         }
       } write_op{Op, op};
-      builder().AddSimpleWhereClause(Text(FieldName), value, Text(TableName), &op,
-                                     Logic ? static_cast<std::int32_t>(*Logic) : orbelin::LOGIC_AND);
+      builder().AddSimpleWhereClause(
+          Text(FieldName), value, Text(TableName), &op,
+          Logic ? static_cast<std::int32_t>(*Logic) : orbelin::LOGIC_AND);
     });
   }
 
@@ -193,7 +192,8 @@ class ClsOrbelinObject final
 
   STDMETHODIMP AddOrderClause(BSTR FieldName, VARIANT* OrderDesc, BSTR TableName) override {
     return Guard([&] {
-      const orbelin::Value desc = IsOmitted(OrderDesc) ? orbelin::Value(false) : ToValue(*OrderDesc);
+      const orbelin::Value desc =
+          IsOmitted(OrderDesc) ? orbelin::Value(false) : ToValue(*OrderDesc);
       builder().AddOrderClause(Text(FieldName), desc, Text(TableName));
     });
   }
@@ -205,7 +205,10 @@ class ClsOrbelinObject final
   }
 
   STDMETHODIMP AddComplexWhereClause(BSTR Clause, ::WHERE_CLAUSE_LOGIC* Logic) override {
-    return Guard([&] { builder().AddComplexWhereClause(Text(Clause), Logic ? static_cast<std::int32_t>(*Logic) : orbelin::LOGIC_AND); });
+    return Guard([&] {
+      builder().AddComplexWhereClause(
+          Text(Clause), Logic ? static_cast<std::int32_t>(*Logic) : orbelin::LOGIC_AND);
+    });
   }
 
   STDMETHODIMP AddTable(BSTR TableName) override {
@@ -255,20 +258,34 @@ class ClsOrbelinObject final
     return Guard([&] { builder().AddValue(ToValue(Value)); });
   }
 
-  STDMETHODIMP get_AutoQuote(VARIANT_BOOL* out) override { return Read(out, Bool(builder().AutoQuote())); }
+  STDMETHODIMP get_AutoQuote(VARIANT_BOOL* out) override {
+    return Read(out, Bool(builder().AutoQuote()));
+  }
   STDMETHODIMP put_AutoQuote(VARIANT_BOOL value) override {
     return Guard([&] { builder().AutoQuote(value != VARIANT_FALSE); });
   }
-  STDMETHODIMP get_AutoLike(VARIANT_BOOL* out) override { return Read(out, Bool(builder().AutoLike())); }
+  STDMETHODIMP get_AutoLike(VARIANT_BOOL* out) override {
+    return Read(out, Bool(builder().AutoLike()));
+  }
   STDMETHODIMP put_AutoLike(VARIANT_BOOL value) override {
     return Guard([&] { builder().AutoLike(value != VARIANT_FALSE); });
   }
 
-  STDMETHODIMP ClearFromClause() override { return Guard([&] { builder().ClearFromClause(); }); }
-  STDMETHODIMP ClearWhereClause() override { return Guard([&] { builder().ClearWhereClause(); }); }
-  STDMETHODIMP ClearOrderClause() override { return Guard([&] { builder().ClearOrderClause(); }); }
-  STDMETHODIMP ClearFields() override { return Guard([&] { builder().ClearFields(); }); }
-  STDMETHODIMP ClearValues() override { return Guard([&] { builder().ClearValues(); }); }
+  STDMETHODIMP ClearFromClause() override {
+    return Guard([&] { builder().ClearFromClause(); });
+  }
+  STDMETHODIMP ClearWhereClause() override {
+    return Guard([&] { builder().ClearWhereClause(); });
+  }
+  STDMETHODIMP ClearOrderClause() override {
+    return Guard([&] { builder().ClearOrderClause(); });
+  }
+  STDMETHODIMP ClearFields() override {
+    return Guard([&] { builder().ClearFields(); });
+  }
+  STDMETHODIMP ClearValues() override {
+    return Guard([&] { builder().ClearValues(); });
+  }
 
   STDMETHODIMP get_JoinType(::JOIN_TYPE* out) override { return Read(out, builder().JoinType()); }
   STDMETHODIMP put_JoinType(::JOIN_TYPE value) override {
@@ -288,7 +305,8 @@ class ClsOrbelinObject final
  private:
   static VARIANT_BOOL Bool(bool b) noexcept { return b ? VARIANT_TRUE : VARIANT_FALSE; }
   static std::u16string_view Name(LPOLESTR name) noexcept {
-    return name ? std::u16string_view(reinterpret_cast<const char16_t*>(name)) : std::u16string_view();
+    return name ? std::u16string_view(reinterpret_cast<const char16_t*>(name))
+                : std::u16string_view();
   }
   clsOrbelin& builder() noexcept { return object_->builder(); }
 

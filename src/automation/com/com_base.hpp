@@ -4,8 +4,8 @@
 #ifndef ORBELIN_AUTOMATION_COM_COM_BASE_HPP_
 #define ORBELIN_AUTOMATION_COM_COM_BASE_HPP_
 
-#include <windows.h>
 #include <oleauto.h>
+#include <windows.h>
 
 #include <string>
 #include <string_view>

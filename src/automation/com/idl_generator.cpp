@@ -33,11 +33,16 @@ std::string Hex(std::int32_t n) {
 
 std::string TypeName(ParamType type, std::u16string_view enum_name) {
   switch (type) {
-    case ParamType::kText: return "BSTR";
-    case ParamType::kValue: return "VARIANT";
-    case ParamType::kBoolean: return "VARIANT_BOOL";
-    case ParamType::kInt32: return "long";
-    case ParamType::kEnum: return Ascii(enum_name);
+    case ParamType::kText:
+      return "BSTR";
+    case ParamType::kValue:
+      return "VARIANT";
+    case ParamType::kBoolean:
+      return "VARIANT_BOOL";
+    case ParamType::kInt32:
+      return "long";
+    case ParamType::kEnum:
+      return Ascii(enum_name);
   }
   return "VARIANT";
 }
@@ -70,7 +75,8 @@ std::string Member(const MemberInfo& m) {
 }
 
 std::string Enumeration(const EnumInfo& e) {
-  std::string out = "    typedef [uuid(" + Ascii(e.guid) + "), v1_enum]\n    enum " + Ascii(e.name) + " {\n";
+  std::string out =
+      "    typedef [uuid(" + Ascii(e.guid) + "), v1_enum]\n    enum " + Ascii(e.name) + " {\n";
   for (std::size_t i = 0; i < e.members.size(); ++i) {
     out += "        " + Ascii(e.members[i].name) + " = " + std::to_string(e.members[i].value);
     out += i + 1 < e.members.size() ? ",\n" : "\n";

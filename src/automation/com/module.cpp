@@ -82,9 +82,8 @@ bool WriteEntry(const RegistryEntry& e) {
     return false;
   }
   const auto bytes = static_cast<DWORD>((e.data.size() + 1) * sizeof(wchar_t));
-  const LSTATUS status =
-      RegSetValueExW(key, e.name.empty() ? nullptr : e.name.c_str(), 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(e.data.c_str()), bytes);
+  const LSTATUS status = RegSetValueExW(key, e.name.empty() ? nullptr : e.name.c_str(), 0, REG_SZ,
+                                        reinterpret_cast<const BYTE*>(e.data.c_str()), bytes);
   RegCloseKey(key);
   return status == ERROR_SUCCESS;
 }

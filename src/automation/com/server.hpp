@@ -3,8 +3,8 @@
 #ifndef ORBELIN_AUTOMATION_COM_SERVER_HPP_
 #define ORBELIN_AUTOMATION_COM_SERVER_HPP_
 
-#include <windows.h>
 #include <oaidl.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <string>

@@ -61,46 +61,86 @@ Value WholeDecimal(std::uint64_t magnitude, bool negative) {
 // The Value kind that holds the elements of a SAFEARRAY of vt.
 ValueKind ElementKind(VARTYPE vt) {
   switch (vt) {
-    case VT_I2: case VT_I1: return kInt16;
-    case VT_I4: case VT_UI2: return kInt32;
-    case VT_R4: return kSingle;
-    case VT_R8: return kDouble;
-    case VT_CY: return kCurrency;
-    case VT_DATE: return kDate;
-    case VT_BSTR: return kText;
-    case VT_DISPATCH: return kObject;
-    case VT_ERROR: return kErrorCode;
-    case VT_BOOL: return kBoolean;
-    case VT_VARIANT: return kVariant;
-    case VT_UNKNOWN: return kDataObject;
-    case VT_DECIMAL: case VT_UI4: case VT_UINT: case VT_UI8: return kDecimal;
-    case VT_UI1: return kByte;
-    case VT_INT: case VT_I8: return kIntPtr;
-    case VT_RECORD: return kRecord;
-    default: FailUnsupportedType();
+    case VT_I2:
+    case VT_I1:
+      return kInt16;
+    case VT_I4:
+    case VT_UI2:
+      return kInt32;
+    case VT_R4:
+      return kSingle;
+    case VT_R8:
+      return kDouble;
+    case VT_CY:
+      return kCurrency;
+    case VT_DATE:
+      return kDate;
+    case VT_BSTR:
+      return kText;
+    case VT_DISPATCH:
+      return kObject;
+    case VT_ERROR:
+      return kErrorCode;
+    case VT_BOOL:
+      return kBoolean;
+    case VT_VARIANT:
+      return kVariant;
+    case VT_UNKNOWN:
+      return kDataObject;
+    case VT_DECIMAL:
+    case VT_UI4:
+    case VT_UINT:
+    case VT_UI8:
+      return kDecimal;
+    case VT_UI1:
+      return kByte;
+    case VT_INT:
+    case VT_I8:
+      return kIntPtr;
+    case VT_RECORD:
+      return kRecord;
+    default:
+      FailUnsupportedType();
   }
 }
 
 // The variant type in which an array of Values of kind k travels.
 VARTYPE ElementType(ValueKind k) {
   switch (k) {
-    case kInt16: return VT_I2;
-    case kInt32: return VT_I4;
-    case kSingle: return VT_R4;
-    case kDouble: return VT_R8;
-    case kCurrency: return VT_CY;
-    case kDate: return VT_DATE;
-    case kText: return VT_BSTR;
-    case kObject: return VT_DISPATCH;
-    case kErrorCode: return VT_ERROR;
-    case kBoolean: return VT_BOOL;
-    case kVariant: return VT_VARIANT;
-    case kDataObject: return VT_UNKNOWN;
-    case kDecimal: return VT_DECIMAL;
-    case kByte: return VT_UI1;
-    case kIntPtr: return VT_INT;
-    case kRecord: return VT_RECORD;
-    default: Fail(kErrTypeMismatch);
+    case kInt16:
+      return VT_I2;
+    case kInt32:
+      return VT_I4;
+    case kSingle:
+      return VT_R4;
+    case kDouble:
+      return VT_R8;
+    case kCurrency:
+      return VT_CY;
+    case kDate:
+      return VT_DATE;
+    case kText:
+      return VT_BSTR;
+    case kObject:
+      return VT_DISPATCH;
+    case kErrorCode:
+      return VT_ERROR;
+    case kBoolean:
+      return VT_BOOL;
+    case kVariant:
+      return VT_VARIANT;
+    case kDataObject:
+      return VT_UNKNOWN;
+    case kDecimal:
+      return VT_DECIMAL;
+    case kByte:
+      return VT_UI1;
+    case kIntPtr:
+      return VT_INT;
+    case kRecord:
+      return VT_RECORD;
+    default:
+      Fail(kErrTypeMismatch);
   }
 }
 
@@ -109,9 +149,9 @@ void ReadItems(IDispatch* dispatch, ClientCollection& collection, int depth) {
   DISPPARAMS none = {};
   Variant result;
   EXCEPINFO info = {};
-  HRESULT hr = dispatch->Invoke(DISPID_NEWENUM, IID_NULL, LOCALE_USER_DEFAULT,
-                                DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, result.get(),
-                                &info, nullptr);
+  HRESULT hr =
+      dispatch->Invoke(DISPID_NEWENUM, IID_NULL, LOCALE_USER_DEFAULT,
+                       DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, result.get(), &info, nullptr);
   SysFreeString(info.bstrSource);
   SysFreeString(info.bstrDescription);
   SysFreeString(info.bstrHelpFile);
@@ -213,34 +253,57 @@ Value Read(VARTYPE vt, const void* p, int depth) {
     return ArrayValue(Load<SAFEARRAY*>(p), vt & VT_TYPEMASK, depth);
   }
   switch (vt) {
-    case VT_EMPTY: return Value();
-    case VT_NULL: return Value::Null();
-    case VT_I2: return Value(static_cast<std::int16_t>(Load<SHORT>(p)));
-    case VT_I4: return Value(static_cast<std::int32_t>(Load<LONG>(p)));
-    case VT_R4: return Value::Single(Load<FLOAT>(p));
-    case VT_R8: return Value(Load<DOUBLE>(p));
-    case VT_CY: return Value::CurrencyUnits(Load<CY>(p).int64);
-    case VT_DATE: return Value::Date(Load<DATE>(p));
-    case VT_BSTR: return Value(std::u16string(TextOf(Load<BSTR>(p))));
-    case VT_DISPATCH: return ObjectValue(Load<IDispatch*>(p), depth);
-    case VT_ERROR: return Value::ErrorCode(Load<SCODE>(p));
-    case VT_BOOL: return Value(Load<VARIANT_BOOL>(p) != VARIANT_FALSE);
-    case VT_VARIANT: return Convert(Load<VARIANT>(p), depth);
+    case VT_EMPTY:
+      return Value();
+    case VT_NULL:
+      return Value::Null();
+    case VT_I2:
+      return Value(static_cast<std::int16_t>(Load<SHORT>(p)));
+    case VT_I4:
+      return Value(static_cast<std::int32_t>(Load<LONG>(p)));
+    case VT_R4:
+      return Value::Single(Load<FLOAT>(p));
+    case VT_R8:
+      return Value(Load<DOUBLE>(p));
+    case VT_CY:
+      return Value::CurrencyUnits(Load<CY>(p).int64);
+    case VT_DATE:
+      return Value::Date(Load<DATE>(p));
+    case VT_BSTR:
+      return Value(std::u16string(TextOf(Load<BSTR>(p))));
+    case VT_DISPATCH:
+      return ObjectValue(Load<IDispatch*>(p), depth);
+    case VT_ERROR:
+      return Value::ErrorCode(Load<SCODE>(p));
+    case VT_BOOL:
+      return Value(Load<VARIANT_BOOL>(p) != VARIANT_FALSE);
+    case VT_VARIANT:
+      return Convert(Load<VARIANT>(p), depth);
     case VT_UNKNOWN: {
       IUnknown* unknown = Load<IUnknown*>(p);
-      return Value::DataObject(
-          unknown ? std::make_shared<ClientObject>(ComPtr<IUnknown>(unknown)) : nullptr);
+      return Value::DataObject(unknown ? std::make_shared<ClientObject>(ComPtr<IUnknown>(unknown))
+                                       : nullptr);
     }
-    case VT_DECIMAL: return DecimalValue(Load<DECIMAL>(p));
-    case VT_I1: return Value(static_cast<std::int16_t>(Load<signed char>(p)));
-    case VT_UI1: return Value::Byte(Load<BYTE>(p));
-    case VT_UI2: return Value(static_cast<std::int32_t>(Load<USHORT>(p)));
-    case VT_UI4: return WholeDecimal(Load<ULONG>(p), false);
-    case VT_UINT: return WholeDecimal(Load<UINT>(p), false);
-    case VT_I8: return Value::IntPtr(Load<LONGLONG>(p));
-    case VT_UI8: return WholeDecimal(Load<ULONGLONG>(p), false);
-    case VT_INT: return Value::IntPtr(Load<INT>(p));
-    default: FailUnsupportedType();
+    case VT_DECIMAL:
+      return DecimalValue(Load<DECIMAL>(p));
+    case VT_I1:
+      return Value(static_cast<std::int16_t>(Load<signed char>(p)));
+    case VT_UI1:
+      return Value::Byte(Load<BYTE>(p));
+    case VT_UI2:
+      return Value(static_cast<std::int32_t>(Load<USHORT>(p)));
+    case VT_UI4:
+      return WholeDecimal(Load<ULONG>(p), false);
+    case VT_UINT:
+      return WholeDecimal(Load<UINT>(p), false);
+    case VT_I8:
+      return Value::IntPtr(Load<LONGLONG>(p));
+    case VT_UI8:
+      return WholeDecimal(Load<ULONGLONG>(p), false);
+    case VT_INT:
+      return Value::IntPtr(Load<INT>(p));
+    default:
+      FailUnsupportedType();
   }
 }
 
@@ -293,12 +356,26 @@ const ClientRecord& RecordOf(const Value& v) {
 
 std::size_t PayloadSize(VARTYPE vt) {
   switch (vt) {
-    case VT_I2: case VT_BOOL: return 2;
-    case VT_I4: case VT_R4: case VT_ERROR: case VT_INT: return 4;
-    case VT_R8: case VT_CY: case VT_DATE: return 8;
-    case VT_BSTR: case VT_DISPATCH: case VT_UNKNOWN: return sizeof(void*);
-    case VT_UI1: return 1;
-    default: return 0;
+    case VT_I2:
+    case VT_BOOL:
+      return 2;
+    case VT_I4:
+    case VT_R4:
+    case VT_ERROR:
+    case VT_INT:
+      return 4;
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+      return 8;
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+      return sizeof(void*);
+    case VT_UI1:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -334,7 +411,8 @@ void ToSafeArray(const ArrayData& data, VARIANT* out) {
         const Value& e = data.elements[i++];
         if (element_vt == VT_RECORD) {
           const ClientRecord& r = RecordOf(e);
-          if (r.data() && FAILED(record_info->RecordCopy(r.data(), element))) Fail(kErrTypeMismatch);
+          if (r.data() && FAILED(record_info->RecordCopy(r.data(), element)))
+            Fail(kErrTypeMismatch);
           continue;
         }
         Variant item;
@@ -345,7 +423,8 @@ void ToSafeArray(const ArrayData& data, VARIANT* out) {
           *static_cast<DECIMAL*>(element) = item->decVal;
           static_cast<DECIMAL*>(element)->wReserved = 0;
         } else {
-          if (item->vt != element_vt) Fail(kErrOverflow);  // a machine-size integer too big for VT_INT
+          if (item->vt != element_vt)
+            Fail(kErrOverflow);  // a machine-size integer too big for VT_INT
           std::memcpy(element, &item->bVal, PayloadSize(element_vt));
           VariantInit(item.get());  // the element owns what the payload points to
         }
@@ -369,18 +448,29 @@ std::int32_t InRange(std::int32_t n, std::int32_t low, std::int32_t high) {
 void StoreTyped(const VARIANT& ref, const Value& v) {
   void* p = ref.byref;
   switch (ref.vt & ~VT_BYREF) {
-    case VT_I4: Store<LONG>(p, ToInt32(v)); break;
-    case VT_INT: Store<INT>(p, ToInt32(v)); break;
-    case VT_I2: Store<SHORT>(p, static_cast<SHORT>(InRange(ToInt32(v), -32768, 32767))); break;
-    case VT_UI1: Store<BYTE>(p, static_cast<BYTE>(InRange(ToInt32(v), 0, 255))); break;
-    case VT_BOOL: Store<VARIANT_BOOL>(p, ToBoolean(v) ? VARIANT_TRUE : VARIANT_FALSE); break;
+    case VT_I4:
+      Store<LONG>(p, ToInt32(v));
+      break;
+    case VT_INT:
+      Store<INT>(p, ToInt32(v));
+      break;
+    case VT_I2:
+      Store<SHORT>(p, static_cast<SHORT>(InRange(ToInt32(v), -32768, 32767)));
+      break;
+    case VT_UI1:
+      Store<BYTE>(p, static_cast<BYTE>(InRange(ToInt32(v), 0, 255)));
+      break;
+    case VT_BOOL:
+      Store<VARIANT_BOOL>(p, ToBoolean(v) ? VARIANT_TRUE : VARIANT_FALSE);
+      break;
     case VT_BSTR: {
       Bstr text(ToText(v));
       SysFreeString(Load<BSTR>(p));
       Store<BSTR>(p, text.Detach());
       break;
     }
-    default: Fail(kErrTypeMismatch);
+    default:
+      Fail(kErrTypeMismatch);
   }
 }
 
@@ -400,14 +490,35 @@ void FromValue(const Value& v, VARIANT* out) {
   VariantInit(out);
   if (v.is_array()) return ToSafeArray(v.array(), out);
   switch (v.kind()) {
-    case kEmpty: break;
-    case kNull: out->vt = VT_NULL; break;
-    case kInt16: out->vt = VT_I2; out->iVal = static_cast<SHORT>(v.integer()); break;
-    case kInt32: out->vt = VT_I4; out->lVal = static_cast<LONG>(v.integer()); break;
-    case kSingle: out->vt = VT_R4; out->fltVal = static_cast<FLOAT>(v.real()); break;
-    case kDouble: out->vt = VT_R8; out->dblVal = v.real(); break;
-    case kCurrency: out->vt = VT_CY; out->cyVal.int64 = v.currency_units(); break;
-    case kDate: out->vt = VT_DATE; out->date = v.real(); break;
+    case kEmpty:
+      break;
+    case kNull:
+      out->vt = VT_NULL;
+      break;
+    case kInt16:
+      out->vt = VT_I2;
+      out->iVal = static_cast<SHORT>(v.integer());
+      break;
+    case kInt32:
+      out->vt = VT_I4;
+      out->lVal = static_cast<LONG>(v.integer());
+      break;
+    case kSingle:
+      out->vt = VT_R4;
+      out->fltVal = static_cast<FLOAT>(v.real());
+      break;
+    case kDouble:
+      out->vt = VT_R8;
+      out->dblVal = v.real();
+      break;
+    case kCurrency:
+      out->vt = VT_CY;
+      out->cyVal.int64 = v.currency_units();
+      break;
+    case kDate:
+      out->vt = VT_DATE;
+      out->date = v.real();
+      break;
     case kText:
       out->bstrVal = Bstr(v.text()).Detach();
       out->vt = VT_BSTR;
@@ -416,8 +527,14 @@ void FromValue(const Value& v, VARIANT* out) {
       out->pdispVal = DispatchOf(v.object());
       out->vt = VT_DISPATCH;
       break;
-    case kErrorCode: out->vt = VT_ERROR; out->scode = v.error_code(); break;
-    case kBoolean: out->vt = VT_BOOL; out->boolVal = v.boolean() ? VARIANT_TRUE : VARIANT_FALSE; break;
+    case kErrorCode:
+      out->vt = VT_ERROR;
+      out->scode = v.error_code();
+      break;
+    case kBoolean:
+      out->vt = VT_BOOL;
+      out->boolVal = v.boolean() ? VARIANT_TRUE : VARIANT_FALSE;
+      break;
     case kDataObject:
       out->punkVal = UnknownOf(v.object());
       out->vt = VT_UNKNOWN;
@@ -431,7 +548,10 @@ void FromValue(const Value& v, VARIANT* out) {
       out->vt = VT_DECIMAL;
       break;
     }
-    case kByte: out->vt = VT_UI1; out->bVal = static_cast<BYTE>(v.integer()); break;
+    case kByte:
+      out->vt = VT_UI1;
+      out->bVal = static_cast<BYTE>(v.integer());
+      break;
     case kIntPtr: {
       const std::int64_t n = v.integer();
       if (n >= std::numeric_limits<INT>::min() && n <= std::numeric_limits<INT>::max()) {
@@ -453,7 +573,8 @@ void FromValue(const Value& v, VARIANT* out) {
       out->vt = VT_RECORD;
       break;
     }
-    default: Fail(kErrTypeMismatch);
+    default:
+      Fail(kErrTypeMismatch);
   }
 }
 
@@ -481,7 +602,8 @@ CallArguments::CallArguments(const DISPPARAMS& params) {
 
   const UINT positional = params.cArgs - named;
   values_.reserve(params.cArgs);
-  for (UINT i = 0; i < positional; ++i) values_.push_back(argument(params.rgvarg[params.cArgs - 1 - i]));
+  for (UINT i = 0; i < positional; ++i)
+    values_.push_back(argument(params.rgvarg[params.cArgs - 1 - i]));
 
   std::vector<bool> given(positional, true);
   bool has_put = false;

@@ -45,7 +45,8 @@ std::u16string LateBound() {
 int main() {
   int status = 0;
   try {
-    for (const auto& [how, text] : {std::pair{"direct", Direct()}, std::pair{"late-bound", LateBound()}}) {
+    for (const auto& [how, text] :
+         {std::pair{"direct", Direct()}, std::pair{"late-bound", LateBound()}}) {
       const bool ok = text == kExpected;
       std::printf("%s %s: %s\n", ok ? "ok" : "FAILED", how, orbelin::ToUtf8(text).c_str());
       if (!ok) status = 1;
