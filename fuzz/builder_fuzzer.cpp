@@ -24,8 +24,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "builder/state.hpp"
-#include "builder/text_util.hpp"
+#include "render/state.hpp"
+#include "base/text_util.hpp"
 #include "fuzz_input.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"

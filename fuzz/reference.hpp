@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "builder/state.hpp"
-#include "builder/text_util.hpp"
+#include "render/state.hpp"
+#include "base/text_util.hpp"
 #include "orbelin/enums.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/value.hpp"

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates src/builder/case_folding_table.inc from Unicode's CaseFolding.txt.
+"""Generates src/base/case_folding_table.inc from Unicode's CaseFolding.txt.
 
 Only simple folding (status C and S) of characters of the basic plane to
 characters of the basic plane is kept: the component compares 16-bit units one
@@ -7,7 +7,7 @@ by one. The table has two stages: a block index for each 256 characters, and
 blocks of 256 signed deltas (folded - original). Block 0 of the second stage is
 all zeros and serves every block without folding.
 
-Usage: gen_case_folding.py [CaseFolding.txt] > src/builder/case_folding_table.inc
+Usage: gen_case_folding.py [CaseFolding.txt] > src/base/case_folding_table.inc
 (Debian's unicode-data package installs /usr/share/unicode/CaseFolding.txt.)
 """
 import sys

@@ -1,4 +1,5 @@
-# Fails when a C++ file in the repository is not formatted by .clang-format.
+# Fails when a C++ file in the repository is not formatted by .clang-format,
+# or when a library layer includes a header of a later one.
 # Generated tables (*.inc) are left as their generators write them.
 source "$(dirname "$0")/../lib.sh"
 ensure_packages clang-format
@@ -13,3 +14,4 @@ if [ ${#unformatted[@]} -ne 0 ]; then
   exit 1
 fi
 echo "every C++ file is formatted"
+bash "$ORBELIN_ROOT/scripts/check-layers.sh"

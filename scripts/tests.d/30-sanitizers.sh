@@ -8,7 +8,7 @@
 #     checks.
 # Any sanitizer or valgrind report fails the stage.
 source "$(dirname "$0")/../lib.sh"
-source "$ORBELIN_ROOT/fuzz/asan_tree.sh"
+source "$ORBELIN_ROOT/scripts/asan_tree.sh"
 ensure_packages clang libclang-rt-14-dev libsqlite3-dev valgrind
 
 echo "--> AddressSanitizer + UndefinedBehaviorSanitizer"

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "automation/type_library.hpp"
-#include "builder/text_util.hpp"
+#include "base/text_util.hpp"
 #include "orbelin/dispatch.hpp"
 
 namespace orbelin {

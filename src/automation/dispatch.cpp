@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "automation/type_library.hpp"
-#include "builder/text_util.hpp"
+#include "base/text_util.hpp"
 #include "orbelin/dispatch.hpp"
 #include "orbelin/error.hpp"
 

@@ -3,9 +3,10 @@
 // AddComplexWhereClause.
 #include "orbelin/builder.hpp"
 
-#include "builder/formatting.hpp"
-#include "builder/state.hpp"
 #include "orbelin/error.hpp"
+#include "render/build_sql.hpp"
+#include "render/formatting.hpp"
+#include "render/state.hpp"
 
 namespace orbelin {
 
@@ -116,6 +117,12 @@ void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, std::int32_t 
   BuilderState& s = *state_;
   CheckCapacity(s.where_items.size());
   AppendPaired(s.where_items, Clause, s.where_logic, Logic);
+}
+
+std::u16string clsOrbelin::SQL() {
+  std::u16string text = internal::BuildSQL(*state_);
+  state_->sql_text = text;
+  return text;
 }
 
 }  // namespace orbelin

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "builder/formatting.hpp"
-#include "builder/state.hpp"
+#include "render/formatting.hpp"
+#include "render/state.hpp"
 #include "builder/value_checks.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"

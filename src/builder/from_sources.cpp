@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "builder/formatting.hpp"
-#include "builder/state.hpp"
-#include "builder/text_util.hpp"
+#include "render/formatting.hpp"
+#include "render/state.hpp"
+#include "base/text_util.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "builder/state.hpp"
+#include "render/state.hpp"
 
 namespace orbelin::internal {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "builder/formatting.hpp"
-#include "builder/state.hpp"
-#include "builder/text_util.hpp"
+#include "render/formatting.hpp"
+#include "render/state.hpp"
+#include "base/text_util.hpp"
 #include "builder/value_checks.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"

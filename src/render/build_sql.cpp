@@ -3,9 +3,9 @@
 #include <cassert>
 #include <cstring>
 
-#include "builder/formatting.hpp"
-#include "builder/text_util.hpp"
-#include "builder/value_text.hpp"
+#include "render/formatting.hpp"
+#include "base/text_util.hpp"
+#include "base/value_text.hpp"
 #include "orbelin/error.hpp"
 
 namespace orbelin {
@@ -257,11 +257,5 @@ std::u16string BuildSQL(const BuilderState& s) {
 }
 
 }  // namespace internal
-
-std::u16string clsOrbelin::SQL() {
-  std::u16string text = internal::BuildSQL(*state_);
-  state_->sql_text = text;
-  return text;
-}
 
 }  // namespace orbelin

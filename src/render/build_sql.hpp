@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "builder/state.hpp"
+#include "render/state.hpp"
 
 namespace orbelin::internal {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "automation/type_library.hpp"
-#include "builder/state.hpp"
+#include "render/state.hpp"
 #include "test_util.hpp"
 
 namespace orbelin {

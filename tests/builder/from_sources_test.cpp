@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/from_sources.hpp"
-#include "builder/state.hpp"
+#include "render/state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"

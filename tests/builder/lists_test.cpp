@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/state.hpp"
+#include "render/state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"

@@ -1,7 +1,7 @@
 // Settings, Reset, the Clear operations and the simple inputs.
 #include <gtest/gtest.h>
 
-#include "builder/state.hpp"
+#include "render/state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "test_util.hpp"

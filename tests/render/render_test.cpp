@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "builder/state.hpp"
+#include "render/state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "test_util.hpp"

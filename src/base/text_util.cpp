@@ -1,10 +1,10 @@
-#include "builder/text_util.hpp"
+#include "base/text_util.hpp"
 
 #include <cstring>
 
 namespace orbelin::internal {
 namespace {
-#include "builder/case_folding_table.inc"
+#include "base/case_folding_table.inc"
 }  // namespace
 
 std::u16string_view Trim(std::u16string_view s) noexcept {

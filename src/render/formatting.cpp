@@ -1,12 +1,12 @@
-#include "builder/formatting.hpp"
+#include "render/formatting.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "builder/state.hpp"
-#include "builder/text_list.hpp"
-#include "builder/text_util.hpp"
-#include "builder/value_text.hpp"
+#include "render/state.hpp"
+#include "base/text_list.hpp"
+#include "base/text_util.hpp"
+#include "base/value_text.hpp"
 #include "orbelin/enums.hpp"
 #include "orbelin/error.hpp"
 

@@ -1,13 +1,13 @@
 // The builder's formatting operations: names, text literals, wildcards and
 // operator words. Pure functions of their arguments and the settings passed.
-#ifndef ORBELIN_BUILDER_FORMATTING_HPP_
-#define ORBELIN_BUILDER_FORMATTING_HPP_
+#ifndef ORBELIN_RENDER_FORMATTING_HPP_
+#define ORBELIN_RENDER_FORMATTING_HPP_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "builder/small_vector.hpp"
+#include "base/small_vector.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin::internal {
@@ -51,4 +51,4 @@ std::u16string DateLiteral(const Value& v, std::int32_t sql_type);
 
 }  // namespace orbelin::internal
 
-#endif  // ORBELIN_BUILDER_FORMATTING_HPP_
+#endif  // ORBELIN_RENDER_FORMATTING_HPP_

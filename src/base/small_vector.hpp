@@ -1,7 +1,7 @@
 // A vector of trivially copyable elements whose first N elements live inside
 // the object, so that a short list costs no allocation.
-#ifndef ORBELIN_BUILDER_SMALL_VECTOR_HPP_
-#define ORBELIN_BUILDER_SMALL_VECTOR_HPP_
+#ifndef ORBELIN_BASE_SMALL_VECTOR_HPP_
+#define ORBELIN_BASE_SMALL_VECTOR_HPP_
 
 #include <algorithm>
 #include <cstddef>
@@ -119,4 +119,4 @@ class SmallVector {
 
 }  // namespace orbelin::internal
 
-#endif  // ORBELIN_BUILDER_SMALL_VECTOR_HPP_
+#endif  // ORBELIN_BASE_SMALL_VECTOR_HPP_

@@ -1,4 +1,4 @@
-#include "builder/formatting.hpp"
+#include "render/formatting.hpp"
 
 #include <gtest/gtest.h>
 

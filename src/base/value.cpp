@@ -7,8 +7,8 @@
 #include <limits>
 #include <optional>
 
-#include "builder/text_util.hpp"
-#include "builder/value_text.hpp"
+#include "base/text_util.hpp"
+#include "base/value_text.hpp"
 #include "orbelin/error.hpp"
 
 namespace orbelin {

@@ -1,6 +1,6 @@
 // SmallVector: elements inside the object first, on the heap beyond; copies
 // and moves must never share or lose a buffer.
-#include "builder/small_vector.hpp"
+#include "base/small_vector.hpp"
 
 #include <gtest/gtest.h>
 

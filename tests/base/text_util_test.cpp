@@ -1,4 +1,4 @@
-#include "builder/text_util.hpp"
+#include "base/text_util.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // units beyond ASCII that fold to it.
 #include <gtest/gtest.h>
 
-#include "builder/text_util.hpp"
+#include "base/text_util.hpp"
 
 namespace orbelin::internal {
 namespace {

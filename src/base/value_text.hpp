@@ -1,6 +1,6 @@
 // Appending a Value's text form without a temporary.
-#ifndef ORBELIN_BUILDER_VALUE_TEXT_HPP_
-#define ORBELIN_BUILDER_VALUE_TEXT_HPP_
+#ifndef ORBELIN_BASE_VALUE_TEXT_HPP_
+#define ORBELIN_BASE_VALUE_TEXT_HPP_
 
 #include <string>
 
@@ -14,4 +14,4 @@ void AppendTextForm(std::u16string& out, const Value& v);
 
 }  // namespace orbelin::internal
 
-#endif  // ORBELIN_BUILDER_VALUE_TEXT_HPP_
+#endif  // ORBELIN_BASE_VALUE_TEXT_HPP_

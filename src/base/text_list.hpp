@@ -1,6 +1,6 @@
 // Ordered lists of finished text fragments.
-#ifndef ORBELIN_BUILDER_TEXT_LIST_HPP_
-#define ORBELIN_BUILDER_TEXT_LIST_HPP_
+#ifndef ORBELIN_BASE_TEXT_LIST_HPP_
+#define ORBELIN_BASE_TEXT_LIST_HPP_
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "builder/small_vector.hpp"
-#include "builder/text_util.hpp"
+#include "base/small_vector.hpp"
+#include "base/text_util.hpp"
 
 namespace orbelin::internal {
 
@@ -110,4 +110,4 @@ class TableList {
 
 }  // namespace orbelin::internal
 
-#endif  // ORBELIN_BUILDER_TEXT_LIST_HPP_
+#endif  // ORBELIN_BASE_TEXT_LIST_HPP_

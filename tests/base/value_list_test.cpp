@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/state.hpp"
+#include "base/value_list.hpp"
 
 namespace orbelin::internal {
 namespace {

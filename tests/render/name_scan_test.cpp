@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "builder/formatting.hpp"
+#include "render/formatting.hpp"
 #include "orbelin/text.hpp"
 
 namespace orbelin::internal {

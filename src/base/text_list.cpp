@@ -1,6 +1,6 @@
-#include "builder/text_list.hpp"
+#include "base/text_list.hpp"
 
-#include "builder/text_util.hpp"
+#include "base/text_util.hpp"
 
 namespace orbelin::internal {
 

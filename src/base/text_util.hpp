@@ -1,7 +1,7 @@
 // 16-bit text helpers shared by the builder and the renderer: trimming, and
 // comparison, hashing and search without regard to letter case.
-#ifndef ORBELIN_BUILDER_TEXT_UTIL_HPP_
-#define ORBELIN_BUILDER_TEXT_UTIL_HPP_
+#ifndef ORBELIN_BASE_TEXT_UTIL_HPP_
+#define ORBELIN_BASE_TEXT_UTIL_HPP_
 
 #include <cstddef>
 #include <cstdint>
@@ -40,4 +40,4 @@ void AppendDecimal(std::u16string& out, std::int64_t n);
 
 }  // namespace orbelin::internal
 
-#endif  // ORBELIN_BUILDER_TEXT_UTIL_HPP_
+#endif  // ORBELIN_BASE_TEXT_UTIL_HPP_

@@ -1,12 +1,12 @@
 // The table list's look-up, scanned while short and indexed beyond, and the
 // hash its index rests on.
-#include "builder/text_list.hpp"
+#include "base/text_list.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "builder/text_util.hpp"
+#include "base/text_util.hpp"
 #include "orbelin/text.hpp"
 
 namespace orbelin::internal {
