@@ -24,13 +24,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "render/state.hpp"
 #include "base/text_util.hpp"
 #include "fuzz_input.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 #include "reference.hpp"
+#include "render/state.hpp"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "render/state.hpp"
 #include "base/text_util.hpp"
 #include "orbelin/enums.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/value.hpp"
+#include "render/state.hpp"
 
 namespace orbelin::reference {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "render/formatting.hpp"
-#include "render/state.hpp"
 #include "builder/value_checks.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
+#include "render/formatting.hpp"
+#include "render/state.hpp"
 
 namespace orbelin {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "render/formatting.hpp"
-#include "render/state.hpp"
 #include "base/text_util.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
+#include "render/formatting.hpp"
+#include "render/state.hpp"
 
 namespace orbelin {
 namespace internal {

@@ -3,10 +3,10 @@
 #include <cassert>
 #include <cstring>
 
-#include "render/formatting.hpp"
 #include "base/text_util.hpp"
 #include "base/value_text.hpp"
 #include "orbelin/error.hpp"
+#include "render/formatting.hpp"
 
 namespace orbelin {
 namespace internal {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/state.hpp"
 #include "base/text_list.hpp"
 #include "base/text_util.hpp"
 #include "base/value_text.hpp"
 #include "orbelin/enums.hpp"
 #include "orbelin/error.hpp"
+#include "render/state.hpp"
 
 namespace orbelin::internal {
 namespace {

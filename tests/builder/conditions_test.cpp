@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "render/state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 #include "orbelin/value.hpp"
+#include "render/state.hpp"
 
 namespace orbelin {
 namespace {

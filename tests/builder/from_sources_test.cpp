@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "builder/from_sources.hpp"
-#include "render/state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
+#include "render/state.hpp"
 #include "test_util.hpp"
 
 namespace orbelin {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "render/state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 #include "orbelin/value.hpp"
+#include "render/state.hpp"
 
 namespace orbelin {
 namespace {

@@ -1,9 +1,9 @@
 // Settings, Reset, the Clear operations and the simple inputs.
 #include <gtest/gtest.h>
 
-#include "render/state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
+#include "render/state.hpp"
 #include "test_util.hpp"
 
 namespace orbelin {

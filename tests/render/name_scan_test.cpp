@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "render/formatting.hpp"
 #include "orbelin/text.hpp"
+#include "render/formatting.hpp"
 
 namespace orbelin::internal {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "render/state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
+#include "render/state.hpp"
 #include "test_util.hpp"
 
 namespace orbelin {
