@@ -10,7 +10,9 @@ comments beside the cases:
 
 Each "'->" line gives the next expected line of standard output, exactly as
 it follows "'-> " (a bare "'->" expects an empty line). The host sees these
-lines as comments, so the script runs unchanged. Two optional directives:
+lines as comments, so the script runs unchanged. The host runs with
+--transcript, so a failed call's "Error N: description" line stands in the
+output in its place. Two optional directives:
 
     '! args: --strict      command-line options for the host
     '! status: 1           expected exit status (default 0)
@@ -53,7 +55,7 @@ def expectations(path):
 
 def check_golden(host, path):
     expected, options, status = expectations(path)
-    code, out, err = run(host, options + [path])
+    code, out, err = run(host, ["--transcript"] + options + [path])
     actual = out.split("\n")
     if actual and actual[-1] == "":
         actual.pop()

@@ -340,8 +340,8 @@ def main():
     with open(os.path.join(a.out, name), "w", encoding="ascii") as f:
         f.write(vbs.replace("\n", "\r\n"))
 
-    host = subprocess.run([a.host] + host_options(a.script) + [a.script], capture_output=True,
-                          timeout=60)
+    host = subprocess.run([a.host, "--transcript"] + host_options(a.script) + [a.script],
+                          capture_output=True, timeout=60)
     env = dict(os.environ, WINEPREFIX=a.prefix, WINEDEBUG="-all", LC_ALL="C.UTF-8")
     com = subprocess.run(["wine", "cscript", "//nologo", name], cwd=a.out, env=env,
                          capture_output=True, timeout=120)

@@ -1,14 +1,19 @@
+// Runs parsed call-script statements, and whole scripts, against one
+// instance of clsOrbelin through late-bound dispatch.
 #include "runner.hpp"
 
 #include <vector>
 
-#include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 
 namespace orbelin::host {
 
 Runner::Runner(std::ostream& out) : out_(out), factory_(ClassFactory::Find(u"Orbelin.clsOrbelin")) {
   object_ = factory_->CreateInstance();
+}
+
+void Runner::SetVariable(std::string_view name, Value value) {
+  Variable(Lower(name)) = std::move(value);
 }
 
 Value Runner::Pass(const Argument& argument) {
@@ -38,7 +43,7 @@ void Runner::Display(const Value& v) {
   out_ << ToUtf8(TextForm(v)) << '\n';
 }
 
-bool Runner::Run(const Statement& s) {
+std::optional<Error> Runner::Run(const Statement& s) {
   try {
     switch (s.kind) {
       case Statement::Kind::kNothing:
@@ -70,10 +75,42 @@ bool Runner::Run(const Statement& s) {
         break;
     }
   } catch (const Error& e) {
-    out_ << "Error " << e.number() << ": " << ToUtf8(e.description()) << '\n';
-    return false;
+    return e;
   }
-  return true;
+  return std::nullopt;
+}
+
+ScriptEnd RunScript(std::string_view script, Runner& runner, bool stop_at_failure,
+                    const std::function<void(std::size_t line, const Error&)>& on_failure) {
+  // A byte-order mark some editors write is not part of the first line.
+  if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);
+  ScriptEnd end;
+  std::size_t start = 0;
+  for (std::size_t line_number = 1; start < script.size(); ++line_number) {
+    std::size_t stop = script.find('\n', start);
+    if (stop == std::string_view::npos) stop = script.size();
+    std::string_view line = script.substr(start, stop - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    start = stop + 1;
+
+    Statement statement;
+    try {
+      statement = ParseLine(line);
+    } catch (const SyntaxError& e) {
+      end.syntax_error_line = line_number;
+      end.syntax_error = e.what();
+      return end;
+    }
+    if (auto failure = runner.Run(statement)) {
+      ++end.failed_calls;
+      on_failure(line_number, *failure);
+      if (stop_at_failure) {
+        end.stopped = true;
+        return end;
+      }
+    }
+  }
+  return end;
 }
 
 }  // namespace orbelin::host

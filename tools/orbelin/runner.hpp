@@ -1,26 +1,36 @@
-// Runs parsed call-script statements against one instance of clsOrbelin,
-// every call going late-bound through the dispatch layer.
+// Runs call scripts against one instance of clsOrbelin, every call going
+// late-bound through the dispatch layer: one statement at a time (Runner),
+// or a whole script line by line (RunScript).
 #ifndef ORBELIN_TOOLS_RUNNER_HPP_
 #define ORBELIN_TOOLS_RUNNER_HPP_
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "orbelin/dispatch.hpp"
+#include "orbelin/error.hpp"
 #include "script_parser.hpp"
 
 namespace orbelin::host {
 
 class Runner {
  public:
-  // Creates the first instance through the class factory. Output goes to out.
+  // Creates the first instance through the class factory. Print output goes
+  // to out.
   explicit Runner(std::ostream& out);
 
-  // Runs one statement. A failed call, property access or Print writes
-  // "Error N: description" and returns false; anything else returns true.
-  bool Run(const Statement& statement);
+  // Runs one statement. A failed call, property access or Print returns its
+  // error, and writes nothing; anything else returns nullopt.
+  std::optional<Error> Run(const Statement& statement);
+
+  // Sets $name (without "$", any letter case) before a script runs.
+  void SetVariable(std::string_view name, Value value);
 
  private:
   Value& Variable(const std::string& name) { return variables_[name]; }
@@ -36,6 +46,22 @@ class Runner {
   // Node-based, so a reference handed to a call stays valid while it runs.
   std::map<std::string, Value> variables_;
 };
+
+// How a whole script ended.
+struct ScriptEnd {
+  std::size_t failed_calls = 0;
+  bool stopped = false;  // stop_at_failure ended it at a failed call
+  // A line that does not parse ends the run: its number and what is wrong.
+  std::size_t syntax_error_line = 0;  // 0: none
+  std::string syntax_error;
+};
+
+// Runs a script line by line (a byte-order mark at its start and a carriage
+// return before each line feed are not part of the lines). Each failed call
+// goes to on_failure with its 1-based line number before the next line runs;
+// with stop_at_failure the first one ends the run.
+ScriptEnd RunScript(std::string_view script, Runner& runner, bool stop_at_failure,
+                    const std::function<void(std::size_t line, const Error&)>& on_failure);
 
 }  // namespace orbelin::host
 

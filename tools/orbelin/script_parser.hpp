@@ -1,14 +1,14 @@
-// The call-script language of the orbelin host, one line at a time: a line
+// The call-script grammar of the orbelin host, one line at a time: a line
 // becomes a Statement whose arguments are finished Values, or a SyntaxError.
 #ifndef ORBELIN_TOOLS_SCRIPT_PARSER_HPP_
 #define ORBELIN_TOOLS_SCRIPT_PARSER_HPP_
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "orbelin/value.hpp"
+#include "script_text.hpp"
 
 namespace orbelin::host {
 
@@ -38,11 +38,6 @@ struct Statement {
   std::u16string member;       // kCall, kPropertyPut, kPrintMember: as written
   std::vector<Argument> args;  // kCall: all; kPropertyPut, kPrint, kAssign: one
   std::string variable;        // kAssign: the name without "$", in lower case
-};
-
-class SyntaxError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 // Parses one line of a script (without its line break). Throws SyntaxError
