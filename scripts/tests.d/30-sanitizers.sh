@@ -52,6 +52,8 @@ failed=0
   echo "--command-line $version"
 } | xargs -P "$JOBS" -I{} sh -c "python3 '$driver' '$work/host' {} >'$work/\$\$.out' 2>&1 || { cat '$work/\$\$.out'; exit 1; }" \
   || failed=1
+python3 "$ORBELIN_ROOT/tests/cli/command_line_cases.py" "$work/host" \
+  "$RELEASE_TREE/tools/orbelin/orbelin.1" || failed=1
 
 runs=$(find "$work/logs" -name '*.log' | wc -l)
 reports=$(cat "$work"/logs/*.log | sed -n 's/.*ERROR SUMMARY: \([0-9]*\) errors.*/\1/p' |
