@@ -152,7 +152,7 @@ def main(argv):
     if len(argv) != 3:
         print(__doc__)
         return 2
-    host, man_page = argv[1], argv[2]
+    host, man_page = os.path.abspath(argv[1]), argv[2]
     failed = 0
     for case in CASES:
         failures = run_case(host, case)
