@@ -1,0 +1,53 @@
+// The reserved-word lookup over the generated tables of reserved_words.inc.
+#include "render/reserved_words.hpp"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+namespace orbelin::internal {
+namespace {
+
+#include "render/reserved_words.inc"
+
+std::span<const std::string_view> WordsOf(ReservedWordList list) noexcept {
+  switch (list) {
+    case ReservedWordList::SqlServer:
+      return kSqlServerReservedWords;
+    case ReservedWordList::PostgreSql:
+      return kPostgreSqlReservedWords;
+    case ReservedWordList::MySql:
+      return kMySqlReservedWords;
+    case ReservedWordList::Sqlite:
+      return kSqliteReservedWords;
+    case ReservedWordList::Access:
+      return kAccessReservedWords;
+  }
+  return {};
+}
+
+char16_t AsciiUpper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
+
+// Orders the word, upper-cased on the fly, against a table entry by code unit,
+// the order the generator sorts the tables in.
+int CompareUpper(std::u16string_view word, std::string_view entry) noexcept {
+  const std::size_t n = std::min(word.size(), entry.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t w = AsciiUpper(word[i]);
+    const auto e = static_cast<unsigned char>(entry[i]);
+    if (w != e) return w < e ? -1 : 1;
+  }
+  return word.size() < entry.size() ? -1 : (word.size() > entry.size() ? 1 : 0);
+}
+
+}  // namespace
+
+bool IsReservedWord(ReservedWordList list, std::u16string_view word) noexcept {
+  const std::span<const std::string_view> words = WordsOf(list);
+  const auto it = std::lower_bound(
+      words.begin(), words.end(), word,
+      [](std::string_view entry, std::u16string_view w) { return CompareUpper(w, entry) > 0; });
+  return it != words.end() && CompareUpper(word, *it) == 0;
+}
+
+}  // namespace orbelin::internal
