@@ -28,7 +28,8 @@ ensure_build_packages() {
 ensure_test_packages() {
   ensure_build_packages
   ensure_packages libbenchmark-dev libsqlite3-dev clang clang-format libclang-rt-14-dev valgrind \
-    g++-mingw-w64-x86-64 wine wine64 wine64-tools libwine-dev
+    g++-mingw-w64-x86-64 wine wine64 wine64-tools libwine-dev \
+    postgresql mariadb-server libpq-dev libmariadb-dev pkg-config
 }
 
 # Configures and builds the native tree in $1 with the remaining arguments.

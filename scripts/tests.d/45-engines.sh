@@ -1,0 +1,29 @@
+# Runs the engine tests: PostgreSQL and MariaDB from Debian, each a throwaway
+# server on a private Unix socket inside the build tree (scripts/engines/
+# servers.sh), stopped at the end also when a test fails or the run is
+# interrupted; SQLite in process. Reuses the Release tree of the unit stage
+# (ORBELIN_BUILD_DIR overrides it) with the engine tests turned on, so only
+# the drivers and their tests are compiled anew.
+source "$(dirname "$0")/../lib.sh"
+source "$ORBELIN_ROOT/scripts/engines/servers.sh"
+ensure_packages postgresql mariadb-server libpq-dev libmariadb-dev libsqlite3-dev pkg-config
+dir="${ORBELIN_BUILD_DIR:-$ORBELIN_ROOT/build}"
+start=$SECONDS
+
+cmake -S "$ORBELIN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DORBELIN_BUILD_ENGINE_TESTS=ON >/dev/null
+cmake --build "$dir" -j "$JOBS" --target engine_tests
+built=$SECONDS
+
+trap 'engines_stop "$dir"' EXIT
+trap 'exit 130' INT TERM
+engines_start "$dir"
+source "$dir/engines/env.sh"
+up=$SECONDS
+
+timeout 900 "$dir/tests/engines/engine_tests" --gtest_brief=1
+tested=$SECONDS
+engines_stop "$dir"
+trap - EXIT
+echo "engine stage: build $((built - start)) s, servers up $((up - built)) s," \
+  "tests $((tested - up)) s, servers down $((SECONDS - tested)) s"
