@@ -185,7 +185,8 @@ class PostgreSqlConnection final : public EngineConnection {
     }
     // Notices ("table does not exist, skipping") are not failures; keep them
     // out of the test output.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
   }
   ~PostgreSqlConnection() override { PQfinish(conn_); }
 
