@@ -167,17 +167,25 @@ class MariaDbConnection final : public EngineConnection {
     Result meta{mysql_stmt_result_metadata(stmt.get())};
     if (!meta) ThrowEngineError(name_, "the statement returned no rows; use Exec", sql);
     const unsigned int columns = mysql_num_fields(meta.get());
-    // Each row is fetched with empty buffers first, which gives every
-    // column's length; each column is then fetched whole, as text.
-    std::vector<MYSQL_BIND> probe(columns);
+    // Every column is fetched as text into a buffer of its own. The library
+    // writes numbers with as many digits as the buffer allows (and wrongly
+    // into an empty one), so each starts large enough for any number or date;
+    // a longer text is fetched again whole.
+    constexpr unsigned long kFirstBuffer = 128;
+    std::vector<std::string> buffers(columns, std::string(kFirstBuffer, '\0'));
+    std::vector<MYSQL_BIND> binds(columns);
     std::vector<unsigned long> lengths(columns);
     std::vector<my_bool> nulls(columns);
+    std::vector<my_bool> truncated(columns);
     for (unsigned int c = 0; c < columns; ++c) {
-      probe[c].buffer_type = MYSQL_TYPE_STRING;
-      probe[c].length = &lengths[c];
-      probe[c].is_null = &nulls[c];
+      binds[c].buffer_type = MYSQL_TYPE_STRING;
+      binds[c].buffer = buffers[c].data();
+      binds[c].buffer_length = kFirstBuffer;
+      binds[c].length = &lengths[c];
+      binds[c].is_null = &nulls[c];
+      binds[c].error = &truncated[c];
     }
-    if (mysql_stmt_bind_result(stmt.get(), probe.data()) != 0) StatementError(stmt.get(), sql);
+    if (mysql_stmt_bind_result(stmt.get(), binds.data()) != 0) StatementError(stmt.get(), sql);
     Rows rows;
     for (;;) {
       const int status = mysql_stmt_fetch(stmt.get());
@@ -187,18 +195,22 @@ class MariaDbConnection final : public EngineConnection {
       for (unsigned int c = 0; c < columns; ++c) {
         if (nulls[c]) {
           row.emplace_back(std::nullopt);
-          continue;
+        } else if (!truncated[c] && lengths[c] <= kFirstBuffer) {
+          row.emplace_back(buffers[c].substr(0, lengths[c]));
+        } else {
+          std::string whole_text(lengths[c] + 1, '\0');
+          unsigned long length = 0;
+          MYSQL_BIND whole{};
+          whole.buffer_type = MYSQL_TYPE_STRING;
+          whole.buffer = whole_text.data();
+          whole.buffer_length = whole_text.size();
+          whole.length = &length;
+          if (mysql_stmt_fetch_column(stmt.get(), &whole, c, 0) != 0) {
+            StatementError(stmt.get(), sql);
+          }
+          whole_text.resize(length < lengths[c] ? length : lengths[c]);
+          row.emplace_back(std::move(whole_text));
         }
-        std::string value(lengths[c] + 1, '\0');
-        unsigned long length = 0;
-        MYSQL_BIND whole{};
-        whole.buffer_type = MYSQL_TYPE_STRING;
-        whole.buffer = value.data();
-        whole.buffer_length = value.size();
-        whole.length = &length;
-        if (mysql_stmt_fetch_column(stmt.get(), &whole, c, 0) != 0) StatementError(stmt.get(), sql);
-        value.resize(length < lengths[c] ? length : lengths[c]);
-        row.emplace_back(std::move(value));
       }
     }
     return rows;

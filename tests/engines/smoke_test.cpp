@@ -22,6 +22,7 @@ struct EngineCase {
   std::function<std::string(int)> placeholder;
   bool backslash_escapes;  // whether '\\' in a literal is an escape
   const char* true_text;   // how the engine writes a true Boolean
+  const char* long_text;   // a column type for 100,000 characters
 };
 
 std::string Dollar(int n) { return "$" + std::to_string(n); }
@@ -29,15 +30,16 @@ std::string Question(int) { return "?"; }
 std::string NamedP(int n) { return "@p" + std::to_string(n); }
 
 const EngineCase kEngines[] = {
-    {"SQLite", [] { return OpenSqlite(); }, Question, false, "1"},
-    {"SQLiteNumbered", [] { return OpenSqlite(); }, Dollar, false, "1"},
-    {"SQLiteNamed", [] { return OpenSqlite(); }, NamedP, false, "1"},
-    {"PostgreSQL", [] { return ConnectPostgreSql(); }, Dollar, false, "t"},
+    {"SQLite", [] { return OpenSqlite(); }, Question, false, "1", "TEXT"},
+    {"SQLiteNumbered", [] { return OpenSqlite(); }, Dollar, false, "1", "TEXT"},
+    {"SQLiteNamed", [] { return OpenSqlite(); }, NamedP, false, "1", "TEXT"},
+    {"PostgreSQL", [] { return ConnectPostgreSql(); }, Dollar, false, "t", "TEXT"},
     {"PostgreSQLBackslashEscapes",
-     [] { return ConnectPostgreSql(PostgreSqlMode::kBackslashEscapes); }, Dollar, true, "t"},
-    {"MariaDB", [] { return ConnectMariaDb(); }, Question, true, "1"},
+     [] { return ConnectPostgreSql(PostgreSqlMode::kBackslashEscapes); }, Dollar, true, "t",
+     "TEXT"},
+    {"MariaDB", [] { return ConnectMariaDb(); }, Question, true, "1", "LONGTEXT"},
     {"MariaDBNoBackslashEscapes", [] { return ConnectMariaDb(MariaDbMode::kNoBackslashEscapes); },
-     Question, false, "1"},
+     Question, false, "1", "LONGTEXT"},
 };
 
 constexpr char16_t kTable[] = u"smoke_items";
@@ -111,10 +113,12 @@ TEST_P(EngineSmokeTest, RenderedRowsComeBackThroughALiteralSelect) {
 }
 
 TEST_P(EngineSmokeTest, ParameterizedSelectBindsEachKind) {
-  const std::string select = "SELECT id, name FROM smoke_items WHERE name = " + P(1) +
+  const std::string select = "SELECT id, name, price, sold FROM smoke_items WHERE name = " + P(1) +
                              " OR price = " + P(2) + " OR id = " + P(3) + " ORDER BY id";
   const Rows rows = db_->Query(select, {std::string("Gr\u00FC\u00DFe"), 2.5, std::int64_t{3}});
-  const Rows expected = {{"1", "O'Brien"}, {"2", "Gr\u00FC\u00DFe"}, {"3", "plain"}};
+  const Rows expected = {{"1", "O'Brien", "2.5", "2026-12-22"},
+                         {"2", "Gr\u00FC\u00DFe", "0.1", "2026-01-05"},
+                         {"3", "plain", "10.25", "2025-06-30"}};
   EXPECT_EQ(rows, expected) << DescribeRows(rows);
 
   EXPECT_EQ(
@@ -144,6 +148,21 @@ TEST_P(EngineSmokeTest, NullStaysApartFromTheEmptyText) {
   const Rows rows = db_->Query("SELECT name, in_stock FROM smoke_items WHERE id >= 4 ORDER BY id");
   const Rows expected = {{std::nullopt, GetParam().true_text}, {"", GetParam().true_text}};
   EXPECT_EQ(rows, expected) << DescribeRows(rows);
+}
+
+TEST_P(EngineSmokeTest, LongTextsComeBackWhole) {
+  std::string text;
+  while (text.size() < 100000) text += "abc\u00E9%_ ";
+  db_->Exec("DROP TABLE IF EXISTS smoke_long");
+  db_->Exec(std::string("CREATE TABLE smoke_long (id INTEGER, body ") + GetParam().long_text + ")");
+  EXPECT_EQ(db_->Exec("INSERT INTO smoke_long VALUES (1, " + P(1) + ")", {text}), 1);
+  EXPECT_EQ(db_->Exec("INSERT INTO smoke_long VALUES (2, '" + text + "')"), 1);
+  const Rows literal = db_->Query("SELECT body FROM smoke_long ORDER BY id");
+  EXPECT_EQ(literal, (Rows{{text}, {text}}));
+  const Rows bound =
+      db_->Query("SELECT body FROM smoke_long WHERE id = " + P(1), {std::int64_t{2}});
+  EXPECT_EQ(bound, (Rows{{text}}));
+  db_->Exec("DROP TABLE smoke_long");
 }
 
 TEST_P(EngineSmokeTest, UpdateCountsTheRowsItMatched) {
