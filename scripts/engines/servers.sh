@@ -205,8 +205,9 @@ _engines_start_mariadb() {
   if [ "$(id -u)" -eq 0 ]; then run_as=(--user="$user"); fi
   mariadbd --no-defaults "${run_as[@]}" "${server_options[@]}" --log-error="$log" \
     </dev/null >/dev/null 2>&1 &
-  local server=$! waited=0
-  # Ready when the server answers through its socket; failed when it exits.
+  local server=$! deadline=$((SECONDS + timeout))
+  # Ready when the server answers through its socket (mariadb-admin ping says
+  # so even before a login); failed when it exits or the time is up.
   until mariadb-admin --no-defaults --socket="$socket" --user="$client_user" \
       --connect-timeout=2 ping >/dev/null 2>&1; do
     if ! kill -0 "$server" 2>/dev/null; then
@@ -214,14 +215,13 @@ _engines_start_mariadb() {
       _engines_fail "mariadbd exited during start-up"
       return 1
     fi
-    if [ "$waited" -ge $((timeout * 10)) ]; then
+    if [ "$SECONDS" -ge "$deadline" ]; then
       kill -KILL "$server" 2>/dev/null || true
       _engines_show_log "$log"
       _engines_fail "MariaDB did not answer within $timeout s"
       return 1
     fi
     sleep 0.1
-    waited=$((waited + 1))
   done
   echo "$client_user" >"$root/mariadb/client-user"
 }
