@@ -64,7 +64,7 @@ void RequireList(const Value& list) {
 }  // namespace
 
 void clsOrbelin::AddFields(std::span<const Value> args) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  internal::BuilderState& s = state();
   CheckArgumentCount(args);
   // Each argument is recorded before the next one is looked at, so a refused
   // argument leaves the ones before it recorded.
@@ -76,7 +76,7 @@ void clsOrbelin::AddFields(std::span<const Value> args) {
 }
 
 void clsOrbelin::AddValues(std::span<const Value> args) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  internal::BuilderState& s = state();
   CheckArgumentCount(args);
   // Every argument is checked before any is recorded; a conversion that fails
   // in the second pass leaves the values before it recorded.
@@ -87,14 +87,14 @@ void clsOrbelin::AddValues(std::span<const Value> args) {
   for (const Value& arg : args) AddValueEntry(s, arg);
 }
 
-void clsOrbelin::AddValue(const Value& Value) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
-  if (!internal::IsValidValue(Value)) throw Error::FromNumber(kErrInvalidArgumentType);
-  AddValueEntry(s, Value);
+void clsOrbelin::AddValue(const Value& value) {
+  internal::BuilderState& s = state();
+  if (!internal::IsValidValue(value)) throw Error::FromNumber(kErrInvalidArgumentType);
+  AddValueEntry(s, value);
 }
 
 void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view TableName) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  internal::BuilderState& s = state();
   RequireList(FieldList);
   const bool trim = internal::ShapeOf(FieldList) == internal::ListShape::kCollection;
 
@@ -123,11 +123,11 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view Table
 }
 
 void clsOrbelin::ListAddValues(const Value& ValueList) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  internal::BuilderState& s = state();
   RequireList(ValueList);
   internal::WalkList(ValueList, [&](const Value& e) {
     if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
-    const orbelin::Value& v = e.deref();
+    const Value& v = e.deref();
     // Only a text is finished now; every other element is kept as the Value it
     // is and takes its form when the statement is rendered.
     if (v.kind() == kText && s.auto_quote) {
