@@ -98,8 +98,7 @@ void CheckInvariants(const BuilderState& s, const char* op) {
   }
 
   Require(s.from.tables() == nullptr || !s.from.tables()->empty(), "an empty table list", op);
-  Require(s.from.join() != nullptr || s.from.join_type() == orbelin::INNER_JOIN ||
-              s.from.empty(),
+  Require(s.from.join() != nullptr || s.from.join_type() == orbelin::INNER_JOIN || s.from.empty(),
           "a join type kept without a join", op);
   Require(s.from.join_type() >= orbelin::INNER_JOIN && s.from.join_type() <= orbelin::FULL_JOIN,
           "join type outside 1..4", op);
@@ -221,21 +220,18 @@ class Driver {
         break;
       case 1:
         Call(
-            "ClearFromClause", {}, OnFailure::kNothing,
-            [](BuilderState& e) { e.from.Clear(); },
+            "ClearFromClause", {}, OnFailure::kNothing, [](BuilderState& e) { e.from.Clear(); },
             [&] { b_.ClearFromClause(); });
         break;
       case 2:
         Call(
             "ClearWhereClause", {}, OnFailure::kNothing,
-            [](BuilderState& e) { e.where_items.clear(); },
-            [&] { b_.ClearWhereClause(); });
+            [](BuilderState& e) { e.where_items.clear(); }, [&] { b_.ClearWhereClause(); });
         break;
       case 3:
         Call(
             "ClearOrderClause", {}, OnFailure::kNothing,
-            [](BuilderState& e) { e.order_items.clear(); },
-            [&] { b_.ClearOrderClause(); });
+            [](BuilderState& e) { e.order_items.clear(); }, [&] { b_.ClearOrderClause(); });
         break;
       case 4:
         Call(

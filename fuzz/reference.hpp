@@ -355,7 +355,8 @@ inline std::u16string Render(const BuilderState& s) {
     }
     case TYPE_UPDATE: {
       if (!s.from.tables()) throw Error::FromNumber(kErrSubscriptOutOfRange);
-      if (s.field_items.empty() || s.value_items.empty() || (*s.from.tables())[0].empty()) return u"";
+      if (s.field_items.empty() || s.value_items.empty() || (*s.from.tables())[0].empty())
+        return u"";
       const std::size_t n = std::min(s.field_items.size(), s.value_items.size());
       Walkable(n);
       Walkable(s.where_items.size());

@@ -97,9 +97,7 @@ void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& Orde
   const bool descending = ToBoolean(OrderDesc);
   CheckCapacity(s.order_items.size());
   s.order_items.Append(
-      [&](auto& chars) {
-        internal::AppendColumnText(chars, FieldName, TableName, s.auto_bracket);
-      },
+      [&](auto& chars) { internal::AppendColumnText(chars, FieldName, TableName, s.auto_bracket); },
       {.descending = descending});
 }
 

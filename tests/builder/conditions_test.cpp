@@ -21,7 +21,6 @@ using testing::ErrorOf;
 using testing::OtherObjectRef;
 using testing::Show;
 
-
 struct Settings {
   std::int32_t dialect = SQL_TYPE_ANSI;
   bool auto_quote = true;
@@ -168,12 +167,10 @@ TEST(AddSimpleWhereClause, WritesDatesAsLiteralsOfTheDialect) {
   const Settings ansi;
   const Settings access{SQL_TYPE_ACCESS, true, true, true};
   const Settings no_quote{SQL_TYPE_ANSI, false, true, true};
-  EXPECT_EQ(Show(Condition(u"D", day, u"", CLAUSE_STARTWITH, ansi)),
-            Show(u"D LIKE '2026-12-22%'"));
+  EXPECT_EQ(Show(Condition(u"D", day, u"", CLAUSE_STARTWITH, ansi)), Show(u"D LIKE '2026-12-22%'"));
   EXPECT_EQ(Show(Condition(u"D", moment, u"", CLAUSE_ENDWITH, access)),
             Show(u"D LIKE '*2026-12-22 10:30:00'"));
-  EXPECT_EQ(Show(Condition(u"D", day, u"", CLAUSE_ENDWITH, no_quote)),
-            Show(u"D LIKE %2026-12-22"));
+  EXPECT_EQ(Show(Condition(u"D", day, u"", CLAUSE_ENDWITH, no_quote)), Show(u"D LIKE %2026-12-22"));
 }
 
 TEST(AddSimpleWhereClause, KeepsWhatWasRecordedWhenSettingsChange) {
@@ -188,7 +185,7 @@ TEST(AddSimpleWhereClause, KeepsWhatWasRecordedWhenSettingsChange) {
   b.AutoLike(false);
   EXPECT_EQ(Show(b.SQL()),
             Show(u"SELECT * FROM T WHERE (D = #2026-12-22#) AND (Name LIKE 'Sm*') AND "
-                   u"(City = 'Paris')"));
+                 u"(City = 'Paris')"));
 }
 
 TEST(AddSimpleWhereClause, WritesTheDowngradedOperatorBack) {

@@ -23,7 +23,6 @@ using testing::OtherObjectRef;
 using testing::Show;
 using Texts = std::vector<std::string>;
 
-
 // Each column between markers, so that stray blanks show.
 Texts Fields(const clsOrbelin& b) {
   Texts out;
@@ -68,7 +67,6 @@ Texts Values(const clsOrbelin& b) {
   }
   return out;
 }
-
 
 const Value kDay = Value::DateFromParts(2026, 12, 22);
 const Value kMoment = Value::DateFromParts(2026, 12, 22, 10, 30, 0);
@@ -259,8 +257,8 @@ TEST(ParameterArray, AllowsAtMost32767Arguments) {
 // ---- ListAddFields ----------------------------------------------------------------
 
 TEST(ListAddFields, RequiresAnArrayOrACollection) {
-  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(), OtherObjectRef(),
-                         Value::Missing()}) {
+  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(),
+                         OtherObjectRef(), Value::Missing()}) {
     clsOrbelin b;
     b.AddField(u"Kept");
     std::int32_t error = 0;
@@ -464,8 +462,7 @@ TEST(ValueLists, RenderNullAndEmptyAsNull) {
   update.AddFields({u"Name", u"Notes", u"City"});
   update.AddValues({Value(), u""});
   update.ListAddValues(Value::Array({Value::Null()}));
-  EXPECT_EQ(Show(update.SQL()),
-            Show(u"UPDATE Customers SET Name = NULL, Notes = '', City = NULL"));
+  EXPECT_EQ(Show(update.SQL()), Show(u"UPDATE Customers SET Name = NULL, Notes = '', City = NULL"));
 }
 
 TEST(ValueLists, RenderDatesAsLiteralsOfTheDialect) {

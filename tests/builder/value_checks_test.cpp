@@ -74,7 +74,8 @@ TEST(IsValidValue, JudgesEachKindAndEachListShape) {
 
       // Collections: items by the item check.
       {"empty collection", Value::NewCollection(), kValid},
-      {"collection of 1, a and another object", Value::NewCollection({1, u"a", OtherObjectRef()}), kValid},
+      {"collection of 1, a and another object", Value::NewCollection({1, u"a", OtherObjectRef()}),
+       kValid},
       {"collection holding a null object reference", Value::NewCollection({Value::Nothing()}),
        kValid},
       {"collection of 1 and an error code", Value::NewCollection({1, Value::Missing()}), kInvalid},
@@ -146,8 +147,8 @@ TEST(ListShape, TellsArraysAndCollectionsFromEverythingElse) {
   EXPECT_EQ(ShapeOf(Value::NewCollection()), ListShape::kCollection);
   Value target = Value::NewCollection({1});
   EXPECT_EQ(ShapeOf(Value::Ref(target)), ListShape::kCollection);
-  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(), OtherObjectRef(),
-                         Value::Missing()}) {
+  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(),
+                         OtherObjectRef(), Value::Missing()}) {
     EXPECT_EQ(ShapeOf(v), ListShape::kNotAList);
   }
 }
