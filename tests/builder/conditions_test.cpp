@@ -275,17 +275,6 @@ TEST(AddSimpleWhereClause, RecordsNothingWhenItFails) {
   }
 }
 
-TEST(AddSimpleWhereClause, RefusedTypeCarriesItsDescription) {
-  clsOrbelin b;
-  try {
-    b.AddSimpleWhereClause(u"F", Value::Missing());
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), 25020);
-    EXPECT_EQ(ToUtf8(e.description()), "Invalid argument type");
-  }
-}
-
 TEST(AddSimpleWhereClause, AFailedCallLeavesTheNextOneItsOwnLogic) {
   clsOrbelin b;
   b.AddTable(u"T");

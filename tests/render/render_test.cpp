@@ -7,6 +7,7 @@
 
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
+#include "orbelin/text.hpp"
 #include "render/state.hpp"
 #include "test_util.hpp"
 
@@ -295,6 +296,12 @@ TEST(BuildSQL, FailuresLeaveTheStateAsItWas) {
          s.from.AddTable(u"");
        },
        kErrTableNameNotSet},
+      {"insert into a table of blanks",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_INSERT;
+         s.from.AddTable(u"   ");
+       },
+       kErrTableNameNotSet},
       {"insert of an array value",
        [](BuilderState& s) {
          s.statement_type = TYPE_INSERT;
@@ -309,7 +316,13 @@ TEST(BuildSQL, FailuresLeaveTheStateAsItWas) {
     S(b).sql_text = u"previous";
     c.setup(S(b));
     const BuilderState before = S(b);
-    EXPECT_EQ(ErrorOf([&] { b.SQL(); }), c.error);
+    try {
+      b.SQL();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.error);
+      EXPECT_EQ(ToUtf8(e.description()), ToUtf8(StandardDescription(c.error)));
+    }
     EXPECT_EQ(S(b), before);
   }
 }
@@ -322,19 +335,6 @@ TEST(BuildSQL, BlankTableOfUpdateAndDeleteRendersNothing) {
     b.AddValue(Value(1));
     b.StatementType(type);
     EXPECT_EQ(b.SQL(), u"") << type;
-  }
-}
-
-TEST(BuildSQL, TableNameMustBeSetDescription) {
-  clsOrbelin b;
-  b.AddTable(u"   ");
-  b.StatementType(TYPE_INSERT);
-  try {
-    b.SQL();
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), 25000);
-    EXPECT_EQ(e.description(), u"Table Name property must be set");
   }
 }
 
