@@ -75,41 +75,37 @@ std::u16string Folded(std::u16string_view s) {
 }
 
 void CheckInvariants(const BuilderState& s, const char* op) {
-  Require(s.where_items.size() == s.where_logic.size(), "conditions and logic unpaired", op);
-  Require(s.order_items.size() == s.order_desc_flags.size(), "sort columns and flags unpaired", op);
+  static const orbelin::internal::TableList kNoTables{};
+  const orbelin::internal::TableList& tables = s.from.tables() ? *s.from.tables() : kNoTables;
   constexpr std::size_t kMax = orbelin::internal::kMaxPosition;
-  Require(s.tables.size() <= kMax, "more than 32767 tables", op);
+  Require(tables.size() <= kMax, "more than 32767 tables", op);
   Require(s.where_items.size() <= kMax, "more than 32767 conditions", op);
   Require(s.order_items.size() <= kMax, "more than 32767 sort columns", op);
 
   // The table list is checked in full only when it changed since the last
   // check, so that a list filled to its limit does not slow every call.
   static orbelin::internal::TextList checked;
-  if (!(s.tables.names() == checked)) {
+  if (!(tables.names() == checked)) {
     std::unordered_set<std::u16string> seen;
-    for (std::size_t i = 0; i < s.tables.size(); ++i) {
-      Require(seen.insert(Folded(s.tables[i])).second, "a table listed twice", op);
-      Require(s.tables.Find(s.tables[i]) == static_cast<std::ptrdiff_t>(i),
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+      Require(seen.insert(Folded(tables[i])).second, "a table listed twice", op);
+      Require(tables.Find(tables[i]) == static_cast<std::ptrdiff_t>(i),
               "table lookup disagrees with the list", op);
-      Require(s.tables.Find(Folded(s.tables[i])) == static_cast<std::ptrdiff_t>(i),
+      Require(tables.Find(Folded(tables[i])) == static_cast<std::ptrdiff_t>(i),
               "table not found in another letter case", op);
     }
-    checked = s.tables.names();
+    checked = tables.names();
   }
 
-  const int sources = !s.tables.empty() + s.has_join + !s.complex_from_clause.empty();
-  Require(sources <= 1, "more than one FROM source", op);
-  if (!s.has_join) {
-    Require(s.join_table1.empty() && s.join_table2.empty() && s.join_field1.empty() &&
-                s.join_field2.empty(),
-            "join names without a join", op);
-  }
-  Require(s.join_type >= orbelin::INNER_JOIN && s.join_type <= orbelin::FULL_JOIN,
+  Require(s.from.tables() == nullptr || !s.from.tables()->empty(), "an empty table list", op);
+  Require(s.from.join() != nullptr || s.from.join_type() == orbelin::INNER_JOIN || s.from.empty(),
+          "a join type kept without a join", op);
+  Require(s.from.join_type() >= orbelin::INNER_JOIN && s.from.join_type() <= orbelin::FULL_JOIN,
           "join type outside 1..4", op);
   Require(s.sql_type == orbelin::SQL_TYPE_ACCESS || s.sql_type == orbelin::SQL_TYPE_ANSI,
           "dialect outside 0..1", op);
   Require(s.statement_type <= orbelin::TYPE_DELETE, "statement type above 3", op);
-  Require(orbelin::internal::Trim(s.complex_from_clause) == s.complex_from_clause,
+  Require(orbelin::internal::Trim(s.from.clause()) == s.from.clause(),
           "written FROM clause not trimmed", op);
 }
 
@@ -224,31 +220,18 @@ class Driver {
         break;
       case 1:
         Call(
-            "ClearFromClause", {}, OnFailure::kNothing,
-            [](BuilderState& e) {
-              e.tables.clear();
-              e.complex_from_clause.clear();
-              orbelin::internal::ClearJoin(e);
-            },
+            "ClearFromClause", {}, OnFailure::kNothing, [](BuilderState& e) { e.from.Clear(); },
             [&] { b_.ClearFromClause(); });
         break;
       case 2:
         Call(
             "ClearWhereClause", {}, OnFailure::kNothing,
-            [](BuilderState& e) {
-              e.where_items.clear();
-              e.where_logic.clear();
-            },
-            [&] { b_.ClearWhereClause(); });
+            [](BuilderState& e) { e.where_items.clear(); }, [&] { b_.ClearWhereClause(); });
         break;
       case 3:
         Call(
             "ClearOrderClause", {}, OnFailure::kNothing,
-            [](BuilderState& e) {
-              e.order_items.clear();
-              e.order_desc_flags.clear();
-            },
-            [&] { b_.ClearOrderClause(); });
+            [](BuilderState& e) { e.order_items.clear(); }, [&] { b_.ClearOrderClause(); });
         break;
       case 4:
         Call(
@@ -283,16 +266,15 @@ class Driver {
             "AddTable", {6}, OnFailure::kNothing,
             [&](BuilderState& e) {
               const std::u16string name = ref::FormatName(table, e.auto_bracket);
+              const orbelin::internal::TableList* tables = e.from.tables();
               bool listed = false;
-              for (std::size_t i = 0; i < e.tables.size(); ++i) {
-                listed = listed || ref::SameNoCase(e.tables[i], name);
+              for (std::size_t i = 0; tables != nullptr && i < tables->size(); ++i) {
+                listed = listed || ref::SameNoCase((*tables)[i], name);
               }
-              if (!listed) {
-                if (e.tables.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
-                e.tables.Add(name);
+              if (!listed && tables != nullptr && tables->size() >= 32767) {
+                throw Error::FromNumber(orbelin::kErrOverflow);
               }
-              e.complex_from_clause.clear();
-              orbelin::internal::ClearJoin(e);
+              e.from.AddTable(name);
             },
             [&] { b_.AddTable(table); });
         break;
@@ -306,8 +288,7 @@ class Driver {
               const bool flag = orbelin::ToBoolean(desc);
               const std::u16string column = ref::ColumnText(field, table, e.auto_bracket);
               if (e.order_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
-              e.order_items.push_back(column);
-              e.order_desc_flags.push_back(flag);
+              e.order_items.push_back(column, {.descending = flag});
             },
             [&] { b_.AddOrderClause(field, desc, table); });
         break;
@@ -319,8 +300,7 @@ class Driver {
             "AddComplexWhereClause", {6}, OnFailure::kNothing,
             [&](BuilderState& e) {
               if (e.where_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
-              e.where_items.push_back(clause);
-              e.where_logic.push_back(logic);
+              e.where_items.push_back(clause, {.logic = logic});
             },
             [&] { b_.AddComplexWhereClause(clause, logic); });
         break;
@@ -415,18 +395,11 @@ class Driver {
               const bool br = e.auto_bracket;
               std::u16string ft1 = ref::FormatName(t1, br), ft2 = ref::FormatName(t2, br);
               std::u16string ff1 = ref::FormatName(f1, br), ff2 = ref::FormatName(f2, br);
-              e.has_join = true;
-              e.join_table1 = ft1;
-              e.join_table2 = ft2;
-              e.join_field1 = ff1;
-              e.join_field2 = ff2;
-              e.join_op = op;
+              e.from.Replace(orbelin::internal::JoinSource{ft1, ff1, ft2, ff2, op});
               if ((join_type >= 1 && join_type <= 3) ||
                   (join_type == 4 && e.sql_type == orbelin::SQL_TYPE_ANSI)) {
-                e.join_type = join_type;
+                e.from.set_join_type(join_type);
               }
-              e.tables.clear();
-              e.complex_from_clause.clear();
             },
             [&] { b_.SetupJoin(t1, f1, t2, f2, op, join_type); });
         break;
@@ -436,7 +409,7 @@ class Driver {
         Call(
             "JoinType", {}, OnFailure::kNothing,
             [&](BuilderState& e) {
-              if (join_type >= 1 && join_type <= 4) e.join_type = join_type;
+              if (join_type >= 1 && join_type <= 4) e.from.set_join_type(join_type);
             },
             [&] { b_.JoinType(join_type); });
         break;
@@ -446,9 +419,7 @@ class Driver {
         Call(
             "ComplexFromClause", {}, OnFailure::kNothing,
             [&](BuilderState& e) {
-              e.complex_from_clause = ref::FromClause(clause);
-              e.tables.clear();
-              orbelin::internal::ClearJoin(e);
+              e.from.Replace(orbelin::internal::ClauseSource{ref::FromClause(clause)});
             },
             [&] { b_.ComplexFromClause(clause); });
         break;
@@ -538,8 +509,8 @@ class Driver {
     const BuilderState& s = before;
     Require(b_.AutoBracket() == s.auto_bracket && b_.AutoLike() == s.auto_like &&
                 b_.AutoQuote() == s.auto_quote && b_.StatementType() == s.statement_type &&
-                b_.SQLType() == s.sql_type && b_.JoinType() == s.join_type &&
-                b_.ComplexFromClause() == s.complex_from_clause,
+                b_.SQLType() == s.sql_type && b_.JoinType() == s.from.join_type() &&
+                b_.ComplexFromClause() == s.from.clause(),
             "a property reads back another value", "property reads");
     Require(state() == before, "a read changed the state", "property reads");
   }
@@ -557,8 +528,8 @@ class Driver {
       ref::ColumnText(field, table, e.auto_bracket);
       reaches_downgrade = true;
       e.where_items.push_back(
-          ref::Condition(e, field, table, downgrade ? orbelin::CLAUSE_EQUALS : op, v));
-      e.where_logic.push_back(logic);
+          ref::Condition(e, field, table, downgrade ? orbelin::CLAUSE_EQUALS : op, v),
+          {.logic = logic});
     };
     if (in_.Bool()) {
       Call("AddSimpleWhereClause", {6, 9, 13, 94, 25020}, OnFailure::kNothing, model,
@@ -632,7 +603,8 @@ class Driver {
     BuilderState& s = state();
     switch (in_.fdp().ConsumeIntegralInRange(0, 5)) {
       case 0:
-        for (int i = static_cast<int>(s.tables.size()); i < target; ++i) {
+        for (int i = s.from.tables() ? static_cast<int>(s.from.tables()->size()) : 0; i < target;
+             ++i) {
           if (!Quiet([&] { b_.AddTable(u"t" + orbelin::FromUtf8(std::to_string(i))); }, 6)) break;
         }
         break;

@@ -163,9 +163,9 @@ inline std::int32_t CountDistinct(const std::vector<std::u16string_view>& names)
 }
 
 inline std::int32_t TableCount(const BuilderState& s) {
-  if (!s.tables.empty()) return static_cast<std::int32_t>(s.tables.size());
-  if (!s.complex_from_clause.empty()) {
-    const std::u16string_view c = s.complex_from_clause;
+  if (s.from.tables()) return static_cast<std::int32_t>(s.from.tables()->size());
+  if (!s.from.clause().empty()) {
+    const std::u16string_view c = s.from.clause();
     // Every JOIN that stands as a word, left to right.
     std::vector<std::size_t> joins;
     for (std::size_t i = 0; i + 4 <= c.size(); ++i) {
@@ -185,8 +185,8 @@ inline std::int32_t TableCount(const BuilderState& s) {
     }
     return CountDistinct(names);
   }
-  if (!s.has_join) return 0;
-  return CountDistinct({s.join_table1, s.join_table2});
+  if (!s.from.join()) return 0;
+  return CountDistinct({s.from.join()->table1, s.from.join()->table2});
 }
 
 // ---- Values and lists ---------------------------------------------------------
@@ -291,7 +291,7 @@ inline std::u16string ValueText(const Value& v, std::int32_t sql_type) {
 inline std::u16string Conditions(const BuilderState& s) {
   std::u16string out;
   for (std::size_t k = 0; k < s.where_items.size(); ++k) {
-    out += k == 0 ? u" WHERE" : (s.where_logic[k] == LOGIC_AND ? u" AND" : u" OR");
+    out += k == 0 ? u" WHERE" : (s.where_items.info(k).logic == LOGIC_AND ? u" AND" : u" OR");
     out += u" (";
     out += s.where_items[k];
     out += u")";
@@ -307,40 +307,41 @@ inline std::u16string Qualified(std::u16string_view table, std::u16string_view f
 inline std::u16string Render(const BuilderState& s) {
   switch (s.statement_type) {
     case TYPE_SELECT: {
-      if (s.tables.empty() && !s.has_join && s.complex_from_clause.empty()) return u"";
+      if (s.from.empty()) return u"";
       Walkable(s.field_items.size());
       std::u16string out = u"SELECT ";
       out += s.field_items.empty() ? u"* " : Joined(s.field_items, u", ") + u" ";
       out += u"FROM ";
-      if (!s.complex_from_clause.empty()) {
-        out += s.complex_from_clause;
-      } else if (!s.tables.empty()) {
-        out += Joined(s.tables.names(), u", ");
+      if (!s.from.clause().empty()) {
+        out += s.from.clause();
+      } else if (s.from.tables()) {
+        out += Joined(s.from.tables()->names(), u", ");
       } else {
+        const internal::JoinSource& j = *s.from.join();
+        const std::int32_t type = s.from.join_type();
         const bool access = s.sql_type == SQL_TYPE_ACCESS;
-        const char16_t* word = s.join_type == LEFT_JOIN    ? u" LEFT "
-                               : s.join_type == RIGHT_JOIN ? u" RIGHT "
-                               : s.join_type == FULL_JOIN  ? (access ? u" INNER " : u" FULL ")
-                                                           : (access ? u"INNER " : u"");
-        out += s.join_table1 + u" " + word + u"JOIN " + s.join_table2 + u" ON " +
-               Qualified(s.join_table1, s.join_field1) + u" " +
-               std::u16string(OperatorText(s.join_op)) + u" " +
-               Qualified(s.join_table2, s.join_field2);
+        const char16_t* word = type == LEFT_JOIN    ? u" LEFT "
+                               : type == RIGHT_JOIN ? u" RIGHT "
+                               : type == FULL_JOIN  ? (access ? u" INNER " : u" FULL ")
+                                                    : (access ? u"INNER " : u"");
+        out += j.table1 + u" " + word + u"JOIN " + j.table2 + u" ON " +
+               Qualified(j.table1, j.field1) + u" " + std::u16string(OperatorText(j.op)) + u" " +
+               Qualified(j.table2, j.field2);
       }
       out += Conditions(s);
       for (std::size_t k = 0; k < s.order_items.size(); ++k) {
         out += k == 0 ? u" ORDER BY " : u", ";
         out += s.order_items[k];
-        if (s.order_desc_flags[k]) out += u" DESC";
+        if (s.order_items.info(k).descending) out += u" DESC";
       }
       return out;
     }
     case TYPE_INSERT: {
-      if (s.tables.empty()) throw Error::FromNumber(kErrSubscriptOutOfRange);
-      if (Trim(s.tables[0]).empty()) throw Error::FromNumber(kErrTableNameNotSet);
+      if (!s.from.tables()) throw Error::FromNumber(kErrSubscriptOutOfRange);
+      if (Trim((*s.from.tables())[0]).empty()) throw Error::FromNumber(kErrTableNameNotSet);
       Walkable(s.field_items.size());
       Walkable(s.value_items.size());
-      std::u16string out = u"INSERT INTO " + std::u16string(s.tables[0]);
+      std::u16string out = u"INSERT INTO " + std::u16string((*s.from.tables())[0]);
       if (!s.field_items.empty()) out += u" (" + Joined(s.field_items, u", ") + u")";
       if (!s.value_items.empty()) {
         out += u" VALUES (";
@@ -353,12 +354,13 @@ inline std::u16string Render(const BuilderState& s) {
       return out;
     }
     case TYPE_UPDATE: {
-      if (s.tables.empty()) throw Error::FromNumber(kErrSubscriptOutOfRange);
-      if (s.field_items.empty() || s.value_items.empty() || s.tables[0].empty()) return u"";
+      if (!s.from.tables()) throw Error::FromNumber(kErrSubscriptOutOfRange);
+      if (s.field_items.empty() || s.value_items.empty() || (*s.from.tables())[0].empty())
+        return u"";
       const std::size_t n = std::min(s.field_items.size(), s.value_items.size());
       Walkable(n);
       Walkable(s.where_items.size());
-      std::u16string out = u"UPDATE " + std::u16string(s.tables[0]) + u" SET ";
+      std::u16string out = u"UPDATE " + std::u16string((*s.from.tables())[0]) + u" SET ";
       for (std::size_t k = 0; k < n; ++k) {
         if (k != 0) out += u", ";
         out += std::u16string(s.field_items[k]) + u" = " + ValueText(s.value_items[k], s.sql_type);
@@ -366,10 +368,10 @@ inline std::u16string Render(const BuilderState& s) {
       return out + Conditions(s);
     }
     case TYPE_DELETE: {
-      if (s.tables.empty()) throw Error::FromNumber(kErrSubscriptOutOfRange);
-      if (s.tables[0].empty()) return u"";
+      if (!s.from.tables()) throw Error::FromNumber(kErrSubscriptOutOfRange);
+      if ((*s.from.tables())[0].empty()) return u"";
       Walkable(s.where_items.size());
-      return u"DELETE FROM " + std::u16string(s.tables[0]) + Conditions(s);
+      return u"DELETE FROM " + std::u16string((*s.from.tables())[0]) + Conditions(s);
     }
     default:
       return u"";

@@ -15,6 +15,8 @@
 //
 // A failing operation throws orbelin::Error and stops at once. Unless its
 // comment says otherwise, what it recorded before the failure stays recorded.
+// An operation that runs out of memory throws std::bad_alloc and changes
+// nothing (the Op written back by AddSimpleWhereClause aside).
 // Enumeration-typed properties and parameters take any 32-bit number.
 #ifndef ORBELIN_BUILDER_HPP_
 #define ORBELIN_BUILDER_HPP_
@@ -44,6 +46,7 @@ class clsOrbelin {
   ~clsOrbelin();
   clsOrbelin(const clsOrbelin& other);
   clsOrbelin& operator=(const clsOrbelin& other);
+  // A moved-from instance is a new one: empty lists, default settings.
   clsOrbelin(clsOrbelin&& other) noexcept;
   clsOrbelin& operator=(clsOrbelin&& other) noexcept;
 
@@ -107,12 +110,12 @@ class clsOrbelin {
   // CLAUSE_LIKE with a value that is not text compares with "=" instead.
   // Throws Error 25020 for a value of a refused kind, Error 6 at 32767
   // conditions, Error 94 for a null value; nothing is recorded in any case.
-  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& Value,
+  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
                             std::u16string_view TableName = {}, std::int32_t Op = CLAUSE_EQUALS,
                             std::int32_t Logic = LOGIC_AND);
   // The same, with Op read and written back: a CLAUSE_LIKE on a value that is
   // not text leaves *Op as CLAUSE_EQUALS, even when the call then fails.
-  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& Value,
+  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
                             std::u16string_view TableName, std::int32_t* Op,
                             std::int32_t Logic = LOGIC_AND);
 
@@ -134,7 +137,7 @@ class clsOrbelin {
 
   // Records one value. Throws Error 25020 for a refused kind, 94 for null,
   // 13 for an array; nothing is recorded.
-  void AddValue(const Value& Value);
+  void AddValue(const Value& value);
 
   // Records each element of an array or collection as a column, prefixed by
   // TableName when it is not ""; elements without text are skipped. Throws
@@ -185,6 +188,19 @@ class clsOrbelin {
 
  private:
   friend struct internal::StateAccess;
+  // The state. A moved-from instance keeps none and reads as a new one; it
+  // makes a state of its own at its first change.
+  internal::BuilderState& state() {
+    if (!state_) MakeState();
+    return *state_;
+  }
+  const internal::BuilderState& state() const noexcept {
+    if (!state_) return InitialState();
+    return *state_;
+  }
+  void MakeState();
+  static const internal::BuilderState& InitialState() noexcept;
+
   std::unique_ptr<internal::BuilderState> state_;
 };
 

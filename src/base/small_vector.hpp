@@ -75,7 +75,6 @@ class SmallVector {
   operator std::u16string_view() const noexcept requires std::is_same_v<T, char16_t> {
     return {data_, size_};
   }
-  void pop_back() noexcept { --size_; }
   // Drops the elements from position size on; size must not exceed size().
   void truncate(std::size_t size) noexcept { size_ = size; }
   void clear() noexcept { size_ = 0; }

@@ -1,4 +1,9 @@
+// TableList: look-up by scanning a short list and through the hash index of a
+// longer one, and keeping the index in step with the names.
 #include "base/text_list.hpp"
+
+#include <new>
+#include <utility>
 
 #include "base/text_util.hpp"
 
@@ -28,10 +33,17 @@ void TableList::Add(std::u16string_view name, std::size_t hash) {
     if (names_.size() > kScannedNames) Index();
     return;
   }
-  // Keep the load factor at or below one half.
-  if ((names_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
-  names_.push_back(name);
+  // Everything that can run out of memory comes before the name is listed,
+  // so that a failed add leaves the names and the index in step. Keep the
+  // load factor at or below one half.
+  if ((names_.size() + 1) * 2 > slots_.size()) Rehash(hashes_, slots_.size() * 2);
   hashes_.push_back(hash);
+  try {
+    names_.push_back(name);
+  } catch (...) {
+    hashes_.pop_back();
+    throw;
+  }
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
   while (slots_[i] != 0) i = (i + 1) & mask;
@@ -39,22 +51,29 @@ void TableList::Add(std::u16string_view name, std::size_t hash) {
 }
 
 // Builds the index over every name. Should memory run out, the list stays
-// whole and is scanned.
-void TableList::Index() {
-  hashes_.clear();
-  hashes_.reserve(names_.size() * 2);
-  for (std::size_t pos = 0; pos < names_.size(); ++pos) hashes_.push_back(HashNoCase(names_[pos]));
-  Rehash(4 * kScannedNames);
+// whole and is scanned, and the next add tries again.
+void TableList::Index() noexcept {
+  try {
+    std::vector<std::size_t> hashes;
+    hashes.reserve(names_.size() * 2);
+    for (std::size_t pos = 0; pos < names_.size(); ++pos) hashes.push_back(HashNoCase(names_[pos]));
+    Rehash(hashes, 4 * kScannedNames);
+    hashes_ = std::move(hashes);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
-void TableList::Rehash(std::size_t slot_count) {
-  slots_.assign(slot_count, 0);
+// Places every name of hashes in a new index of slot_count slots and makes it
+// the index; when memory runs out the index stays as it was.
+void TableList::Rehash(const std::vector<std::size_t>& hashes, std::size_t slot_count) {
+  std::vector<std::uint32_t> slots(slot_count, 0);
   const std::size_t mask = slot_count - 1;
-  for (std::size_t pos = 0; pos < hashes_.size(); ++pos) {
-    std::size_t i = hashes_[pos] & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<std::uint32_t>(pos + 1);
+  for (std::size_t pos = 0; pos < hashes.size(); ++pos) {
+    std::size_t i = hashes[pos] & mask;
+    while (slots[i] != 0) i = (i + 1) & mask;
+    slots[i] = static_cast<std::uint32_t>(pos + 1);
   }
+  slots_ = std::move(slots);
 }
 
 void TableList::clear() noexcept {

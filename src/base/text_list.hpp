@@ -1,4 +1,6 @@
-// Ordered lists of finished text fragments.
+// Ordered lists of finished text fragments: TextRecords (texts back to back,
+// each with a record of its own), TextList, and TableList, the distinct table
+// names of the FROM clause.
 #ifndef ORBELIN_BASE_TEXT_LIST_HPP_
 #define ORBELIN_BASE_TEXT_LIST_HPP_
 
@@ -13,59 +15,72 @@
 
 namespace orbelin::internal {
 
+// What a text of a plain TextList carries besides itself: nothing.
+struct NoInfo {
+  bool operator==(const NoInfo&) const = default;
+};
+
 // An ordered list of texts kept back to back in one buffer, so that recording
-// a fragment costs no allocation of its own. The first few texts are kept
-// inside the list, so a short list allocates nothing at all.
-class TextList {
+// a text costs no allocation of its own, each with a record of what belongs
+// to it: an Info, kept in the same entry as the text's end so that the two
+// cannot come apart. Info is a small trivially copyable struct; a field that
+// needs more (a Value, say) is kept in a list of its own and named here by
+// its position. The first few texts are kept inside the list, so a short
+// list allocates nothing at all.
+template <typename Info>
+class TextRecords {
  public:
   // The buffer the texts are kept in, which formatting can append to.
   using Chars = SmallVector<char16_t, 32>;
 
-  // Appends the text that write(chars) appends to chars, formatted in place.
-  // When write throws, the list stays as it was.
+  // Appends the text that write(chars) appends to chars, formatted in place,
+  // with its record. When write or the list throws, the list stays as it was.
   template <typename Write>
-  void Append(Write&& write) {
+  void Append(Write&& write, Info info = {}) {
     const std::size_t begin = chars_.size();
     try {
       write(chars_);
-      ends_.push_back(chars_.size());
+      entries_.push_back({chars_.size(), info});
     } catch (...) {
       chars_.truncate(begin);
       throw;
     }
   }
-  void push_back(std::u16string_view text) {
-    chars_.append(text);
-    try {
-      ends_.push_back(chars_.size());
-    } catch (...) {
-      chars_.truncate(ends_.empty() ? 0 : ends_.back());
-      throw;
-    }
+  void push_back(std::u16string_view text, Info info = {}) {
+    Append([text](Chars& chars) { chars.append(text); }, info);
   }
-  void pop_back() noexcept {
-    ends_.pop_back();
-    chars_.truncate(ends_.empty() ? 0 : ends_.back());
-  }
-  std::size_t size() const noexcept { return ends_.size(); }
-  bool empty() const noexcept { return ends_.empty(); }
+  std::size_t size() const noexcept { return entries_.size(); }
+  bool empty() const noexcept { return entries_.empty(); }
   std::u16string_view operator[](std::size_t i) const noexcept {
-    std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::u16string_view(chars_.data() + begin, ends_[i] - begin);
+    const std::size_t begin = i == 0 ? 0 : entries_[i - 1].end;
+    return std::u16string_view(chars_.data() + begin, entries_[i].end - begin);
   }
+  const Info& info(std::size_t i) const noexcept { return entries_[i].info; }
   std::u16string_view back() const noexcept { return (*this)[size() - 1]; }
-  // The length of all texts together.
-  std::size_t total_length() const noexcept { return chars_.size(); }
+  // Drops the texts from position size on; size must not exceed size().
+  void truncate(std::size_t size) noexcept {
+    entries_.truncate(size);
+    chars_.truncate(size == 0 ? 0 : entries_[size - 1].end);
+  }
   void clear() noexcept {
     chars_.clear();
-    ends_.clear();
+    entries_.clear();
   }
-  bool operator==(const TextList&) const = default;
+  bool operator==(const TextRecords&) const = default;
 
  private:
+  struct Entry {
+    std::size_t end;  // one past the text's last character in chars_
+    [[no_unique_address]] Info info;
+    bool operator==(const Entry&) const = default;
+  };
+
   Chars chars_;
-  SmallVector<std::size_t, 4> ends_;
+  SmallVector<Entry, 4> entries_;
 };
+
+// An ordered list of texts and nothing else.
+using TextList = TextRecords<NoInfo>;
 
 // The table list: distinct names in insertion order, looked up without regard
 // to letter case. A short list is scanned; a longer one is looked up through
@@ -98,8 +113,8 @@ class TableList {
   // Lists of up to this many names are scanned.
   static constexpr std::size_t kScannedNames = 8;
 
-  void Index();
-  void Rehash(std::size_t slot_count);
+  void Index() noexcept;
+  void Rehash(const std::vector<std::size_t>& hashes, std::size_t slot_count);
 
   TextList names_;
   // The index, empty while the list is scanned: the HashNoCase of each name,

@@ -1,3 +1,5 @@
+// Trimming, case folding, comparison and search without regard to letter
+// case, the word-character test and decimal digits.
 #include "base/text_util.hpp"
 
 #include <cstring>

@@ -35,7 +35,7 @@ std::size_t FindNoCase(std::u16string_view haystack, std::u16string_view needle,
 // and every character at or above U+0080.
 bool IsWordChar(char16_t c) noexcept;
 
-// The text of a 32-bit signed number in decimal.
+// Appends the text of a 64-bit signed number in decimal.
 void AppendDecimal(std::u16string& out, std::int64_t n);
 
 }  // namespace orbelin::internal

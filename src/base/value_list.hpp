@@ -79,6 +79,23 @@ class ValueList {
     return std::u16string_view(chars_.data() + e.begin, e.end - e.begin);
   }
 
+  // Drops the entries from position size on; size must not exceed size().
+  void truncate(std::size_t size) noexcept {
+    std::size_t chars = 0;
+    std::size_t values = 0;
+    // The last text and the last Value before size mark where the buffers end.
+    for (std::size_t i = size; i-- > 0 && (chars == 0 || values == 0);) {
+      const Entry& e = entries_[i];
+      if (e.begin != kValueEntry) {
+        if (chars == 0) chars = e.end;
+      } else if (values == 0) {
+        values = e.end + 1;
+      }
+    }
+    chars_.truncate(chars);
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(values), values_.end());
+    entries_.truncate(size);
+  }
   void clear() noexcept {
     chars_.clear();
     values_.clear();

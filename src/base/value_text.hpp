@@ -8,8 +8,9 @@
 
 namespace orbelin::internal {
 
-// Appends TextForm(v) to out; empty and null add nothing. Throws Error 13 for
-// a Value without text, leaving out as it was.
+// Appends TextForm(v) to out; empty and null add nothing. Throws what
+// TextForm throws (Error 13 for a Value without text, Error 6 for a date or
+// a floating-point number that has no text form), leaving out as it was.
 void AppendTextForm(std::u16string& out, const Value& v);
 
 }  // namespace orbelin::internal

@@ -26,13 +26,23 @@ void CheckCapacity(std::size_t entries) {
 clsOrbelin::clsOrbelin() : state_(std::make_unique_for_overwrite<BuilderState>()) {}
 clsOrbelin::~clsOrbelin() = default;
 clsOrbelin::clsOrbelin(const clsOrbelin& other)
-    : state_(std::make_unique<BuilderState>(*other.state_)) {}
+    : state_(std::make_unique<BuilderState>(other.state())) {}
 clsOrbelin& clsOrbelin::operator=(const clsOrbelin& other) {
-  if (this != &other) state_ = std::make_unique<BuilderState>(*other.state_);
+  if (this != &other) state_ = std::make_unique<BuilderState>(other.state());
   return *this;
 }
+// Moving hands the state over and leaves none behind: giving the moved-from
+// instance a state at once would cost an allocation per move, and a move
+// that could throw.
 clsOrbelin::clsOrbelin(clsOrbelin&& other) noexcept = default;
 clsOrbelin& clsOrbelin::operator=(clsOrbelin&& other) noexcept = default;
+
+void clsOrbelin::MakeState() { state_ = std::make_unique<BuilderState>(); }
+
+const BuilderState& clsOrbelin::InitialState() noexcept {
+  static const BuilderState initial{};
+  return initial;
+}
 
 void clsOrbelin::Reset() {
   ClearFromClause();
@@ -40,88 +50,67 @@ void clsOrbelin::Reset() {
   ClearOrderClause();
   ClearFields();
   ClearValues();
-  state_->statement_type = TYPE_SELECT;
+  state().statement_type = TYPE_SELECT;
 }
 
-void clsOrbelin::ClearFromClause() {
-  BuilderState& s = *state_;
-  s.complex_from_clause.clear();
-  internal::ClearJoin(s);
-  s.tables.clear();
-}
+void clsOrbelin::ClearFromClause() { state().from.Clear(); }
+void clsOrbelin::ClearWhereClause() { state().where_items.clear(); }
+void clsOrbelin::ClearOrderClause() { state().order_items.clear(); }
+void clsOrbelin::ClearFields() { state().field_items.clear(); }
+void clsOrbelin::ClearValues() { state().value_items.clear(); }
 
-void clsOrbelin::ClearWhereClause() {
-  state_->where_items.clear();
-  state_->where_logic.clear();
-}
+bool clsOrbelin::AutoBracket() const { return state().auto_bracket; }
+void clsOrbelin::AutoBracket(bool on) { state().auto_bracket = on; }
+bool clsOrbelin::AutoLike() const { return state().auto_like; }
+void clsOrbelin::AutoLike(bool on) { state().auto_like = on; }
+bool clsOrbelin::AutoQuote() const { return state().auto_quote; }
+void clsOrbelin::AutoQuote(bool on) { state().auto_quote = on; }
 
-void clsOrbelin::ClearOrderClause() {
-  state_->order_items.clear();
-  state_->order_desc_flags.clear();
-}
-
-void clsOrbelin::ClearFields() { state_->field_items.clear(); }
-void clsOrbelin::ClearValues() { state_->value_items.clear(); }
-
-bool clsOrbelin::AutoBracket() const { return state_->auto_bracket; }
-void clsOrbelin::AutoBracket(bool on) { state_->auto_bracket = on; }
-bool clsOrbelin::AutoLike() const { return state_->auto_like; }
-void clsOrbelin::AutoLike(bool on) { state_->auto_like = on; }
-bool clsOrbelin::AutoQuote() const { return state_->auto_quote; }
-void clsOrbelin::AutoQuote(bool on) { state_->auto_quote = on; }
-
-std::int32_t clsOrbelin::StatementType() const { return state_->statement_type; }
+std::int32_t clsOrbelin::StatementType() const { return state().statement_type; }
 void clsOrbelin::StatementType(std::int32_t type) {
   // TYPE_OTHER and anything above it are not statements the builder renders.
-  state_->statement_type = type <= TYPE_DELETE ? type : TYPE_SELECT;
+  state().statement_type = type <= TYPE_DELETE ? type : TYPE_SELECT;
 }
 
-std::int32_t clsOrbelin::SQLType() const { return state_->sql_type; }
+std::int32_t clsOrbelin::SQLType() const { return state().sql_type; }
 void clsOrbelin::SQLType(std::int32_t dialect) {
-  if (dialect == SQL_TYPE_ACCESS || dialect == SQL_TYPE_ANSI) state_->sql_type = dialect;
+  if (dialect == SQL_TYPE_ACCESS || dialect == SQL_TYPE_ANSI) state().sql_type = dialect;
 }
 
 void clsOrbelin::AddField(std::u16string_view FieldName, std::u16string_view TableName) {
-  BuilderState& s = *state_;
+  BuilderState& s = state();
   s.field_items.Append([&](auto& chars) {
     internal::AppendColumnText(chars, FieldName, TableName, s.auto_bracket);
   });
 }
 
 void clsOrbelin::AddTable(std::u16string_view TableName) {
-  BuilderState& s = *state_;
+  BuilderState& s = state();
   internal::TextBuffer name;
   internal::AppendFormattedName(name, TableName, s.auto_bracket);
-  const std::size_t hash = s.tables.Hash(name);
-  if (s.tables.Find(name, hash) < 0) {
-    CheckCapacity(s.tables.size());
-    s.tables.Add(name, hash);
-  }
-  // The table list is now the FROM source, even when the name was listed.
-  s.complex_from_clause.clear();
-  internal::ClearJoin(s);
+  s.from.AddTable(name, CheckCapacity);
 }
 
 void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& OrderDesc,
                                 std::u16string_view TableName) {
-  BuilderState& s = *state_;
+  BuilderState& s = state();
   const bool descending = ToBoolean(OrderDesc);
   CheckCapacity(s.order_items.size());
-  AppendPaired(
-      s.order_items,
+  s.order_items.Append(
       [&](auto& chars) { internal::AppendColumnText(chars, FieldName, TableName, s.auto_bracket); },
-      s.order_desc_flags, descending);
+      {.descending = descending});
 }
 
 void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, std::int32_t Logic) {
-  BuilderState& s = *state_;
+  BuilderState& s = state();
   CheckCapacity(s.where_items.size());
-  AppendPaired(s.where_items, Clause, s.where_logic, Logic);
+  s.where_items.push_back(Clause, {.logic = Logic});
 }
 
 std::u16string clsOrbelin::SQL() {
-  std::u16string text = internal::BuildSQL(*state_);
-  state_->sql_text = text;
+  BuilderState& s = state();
+  std::u16string text = internal::BuildSQL(s);
+  s.sql_text = text;
   return text;
 }
 

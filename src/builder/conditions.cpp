@@ -19,7 +19,7 @@ bool IsPatternOperator(std::int32_t op) noexcept {
 
 // Appends the right-hand side of a condition: the value as a pattern for the
 // three LIKE forms, otherwise as a literal.
-void AppendConditionValue(internal::TextList::Chars& out, const Value& v, std::int32_t op,
+void AppendConditionValue(internal::ConditionList::Chars& out, const Value& v, std::int32_t op,
                           const internal::BuilderState& s) {
   // A bare date after "=" or "<" would be read as arithmetic
   // (2026-12-22 is 1992), so a date always becomes a literal of the dialect.
@@ -55,17 +55,17 @@ void AppendConditionValue(internal::TextList::Chars& out, const Value& v, std::i
 
 }  // namespace
 
-void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& Value,
+void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
                                       std::u16string_view TableName, std::int32_t Op,
                                       std::int32_t Logic) {
-  AddSimpleWhereClause(FieldName, Value, TableName, &Op, Logic);
+  AddSimpleWhereClause(FieldName, value, TableName, &Op, Logic);
 }
 
-void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& Value,
+void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
                                       std::u16string_view TableName, std::int32_t* Op,
                                       std::int32_t Logic) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
-  const orbelin::Value& v = Value.deref();
+  internal::BuilderState& s = state();
+  const Value& v = value.deref();
 
   if (!internal::IsValidValue(v)) throw Error::FromNumber(kErrInvalidArgumentType);
   // The new condition takes position size + 1, a 16-bit number.
@@ -74,7 +74,7 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
   }
 
   // The condition is formatted in place; one that fails part-way is not kept.
-  auto condition = [&](internal::TextList::Chars& out) {
+  auto condition = [&](internal::ConditionList::Chars& out) {
     internal::AppendColumnText(out, FieldName, TableName, s.auto_bracket);
 
     // Only LIKE falls back to "=" for a value that is not text, and the caller
@@ -91,7 +91,7 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
     out.push_back(u' ');
     AppendConditionValue(out, v, op, s);
   };
-  internal::AppendPaired(s.where_items, condition, s.where_logic, Logic);
+  s.where_items.Append(condition, {.logic = Logic});
 }
 
 }  // namespace orbelin

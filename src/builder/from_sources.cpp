@@ -83,14 +83,16 @@ std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_vi
   return result;
 }
 
-std::int32_t CountSourceTables(const BuilderState& state) {
-  if (!state.complex_from_clause.empty()) {
-    const std::vector<std::u16string_view> names = ClauseTableNames(state.complex_from_clause);
-    return static_cast<std::int32_t>(DistinctItems(names).size());
+std::int32_t CountSourceTables(const FromSource& source) {
+  // AddTable never lists a name twice, so the list's size is already distinct.
+  if (const TableList* tables = source.tables()) return static_cast<std::int32_t>(tables->size());
+  if (const JoinSource* join = source.join()) {
+    const std::u16string_view tables[] = {join->table1, join->table2};
+    return static_cast<std::int32_t>(DistinctItems(tables).size());
   }
-  if (!state.has_join) return 0;
-  const std::u16string_view tables[] = {state.join_table1, state.join_table2};
-  return static_cast<std::int32_t>(DistinctItems(tables).size());
+  if (source.empty()) return 0;
+  const std::vector<std::u16string_view> names = ClauseTableNames(source.clause());
+  return static_cast<std::int32_t>(DistinctItems(names).size());
 }
 
 }  // namespace internal
@@ -98,36 +100,32 @@ std::int32_t CountSourceTables(const BuilderState& state) {
 void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field1,
                            std::u16string_view Table2, std::u16string_view Field2, std::int32_t Op,
                            std::int32_t JoinType) {
-  internal::BuilderState& s = *state_;
-  // All four names are formatted before anything changes, so a name that
-  // fails leaves the previous FROM source in place.
-  std::u16string table1 = internal::FormatName(Table1, s.auto_bracket);
-  std::u16string table2 = internal::FormatName(Table2, s.auto_bracket);
-  std::u16string field1 = internal::FormatName(Field1, s.auto_bracket);
-  std::u16string field2 = internal::FormatName(Field2, s.auto_bracket);
-
-  s.has_join = true;
-  s.join_table1 = std::move(table1);
-  s.join_field1 = std::move(field1);
-  s.join_table2 = std::move(table2);
-  s.join_field2 = std::move(field2);
-  s.join_op = Op;
+  internal::BuilderState& s = state();
+  // The join is made whole before it replaces anything, so a name that fails
+  // leaves the previous FROM source in place.
+  internal::JoinSource join;
+  join.table1 = internal::FormatName(Table1, s.auto_bracket);
+  join.table2 = internal::FormatName(Table2, s.auto_bracket);
+  join.field1 = internal::FormatName(Field1, s.auto_bracket);
+  join.field2 = internal::FormatName(Field2, s.auto_bracket);
+  join.op = Op;
+  s.from.Replace(std::move(join));
   // The Access dialect has no full join, so asking for one there keeps the
   // current type, as any number outside the enumeration (0 when omitted) does.
   if (internal::IsJoinType(JoinType) && (JoinType != FULL_JOIN || s.sql_type == SQL_TYPE_ANSI)) {
-    s.join_type = JoinType;
+    s.from.set_join_type(JoinType);
   }
-  s.tables.clear();
-  s.complex_from_clause.clear();
 }
 
-std::int32_t clsOrbelin::JoinType() const { return state_->join_type; }
+std::int32_t clsOrbelin::JoinType() const { return state().from.join_type(); }
 
 void clsOrbelin::JoinType(std::int32_t join_type) {
-  if (internal::IsJoinType(join_type)) state_->join_type = join_type;
+  if (internal::IsJoinType(join_type)) state().from.set_join_type(join_type);
 }
 
-std::u16string clsOrbelin::ComplexFromClause() const { return state_->complex_from_clause; }
+std::u16string clsOrbelin::ComplexFromClause() const {
+  return std::u16string(state().from.clause());
+}
 
 void clsOrbelin::ComplexFromClause(std::u16string_view clause) {
   std::u16string_view text = internal::Trim(clause);
@@ -137,16 +135,9 @@ void clsOrbelin::ComplexFromClause(std::u16string_view clause) {
       internal::IsWholeWord(text, 0, internal::kFromKeyword.size())) {
     text = internal::Trim(text.substr(internal::kFromKeyword.size()));
   }
-  internal::BuilderState& s = *state_;
-  s.complex_from_clause.assign(text);
-  s.tables.clear();
-  internal::ClearJoin(s);
+  state().from.Replace(internal::ClauseSource{std::u16string(text)});
 }
 
-std::int32_t clsOrbelin::TableCount() const {
-  // AddTable never lists a name twice, so the list's size is already distinct.
-  if (!state_->tables.empty()) return static_cast<std::int32_t>(state_->tables.size());
-  return internal::CountSourceTables(*state_);
-}
+std::int32_t clsOrbelin::TableCount() const { return internal::CountSourceTables(state().from); }
 
 }  // namespace orbelin

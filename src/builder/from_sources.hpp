@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/state.hpp"
+#include "render/from_source.hpp"
 
 namespace orbelin::internal {
 
@@ -27,9 +27,10 @@ std::vector<std::u16string_view> ClauseTableNames(std::u16string_view clause);
 //   A, a, B -> A, B        "", "" -> ""
 std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_view> items);
 
-// The number of distinct tables named by the written clause or, when there is
-// none, by the join; 0 with neither. Throws as ClauseTableNames.
-std::int32_t CountSourceTables(const BuilderState& state);
+// The number of distinct tables the FROM source names: the listed tables, the
+// join's two tables, or those of the written clause; 0 with no source.
+// Throws as ClauseTableNames.
+std::int32_t CountSourceTables(const FromSource& source);
 
 }  // namespace orbelin::internal
 

@@ -1,6 +1,7 @@
 // Columns and values in bulk: AddFields, AddValues, AddValue, ListAddFields
 // and ListAddValues.
 #include <cstddef>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,20 @@ void AddValueEntry(internal::BuilderState& s, const Value& arg) {
   }
 }
 
+// Runs record, which appends to list. Should memory run out part-way, list
+// is cut back to what it held before, so that the call changes nothing; an
+// Error leaves what was recorded before it.
+template <typename List, typename Record>
+void RecordAllOrNothingOnBadAlloc(List& list, Record&& record) {
+  const std::size_t size = list.size();
+  try {
+    record();
+  } catch (const std::bad_alloc&) {
+    list.truncate(size);
+    throw;
+  }
+}
+
 void RequireList(const Value& list) {
   if (internal::ShapeOf(list) == internal::ListShape::kNotAList) {
     throw Error::FromNumber(kErrListRequired);
@@ -64,19 +79,21 @@ void RequireList(const Value& list) {
 }  // namespace
 
 void clsOrbelin::AddFields(std::span<const Value> args) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  internal::BuilderState& s = state();
   CheckArgumentCount(args);
   // Each argument is recorded before the next one is looked at, so a refused
   // argument leaves the ones before it recorded.
-  for (const Value& arg : args) {
-    if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
-    s.field_items.push_back(internal::FormatName(ToText(arg), s.auto_bracket));
-  }
+  RecordAllOrNothingOnBadAlloc(s.field_items, [&] {
+    for (const Value& arg : args) {
+      if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
+      s.field_items.push_back(internal::FormatName(ToText(arg), s.auto_bracket));
+    }
+  });
   CheckPositionAfterPass(args);
 }
 
 void clsOrbelin::AddValues(std::span<const Value> args) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  internal::BuilderState& s = state();
   CheckArgumentCount(args);
   // Every argument is checked before any is recorded; a conversion that fails
   // in the second pass leaves the values before it recorded.
@@ -84,17 +101,19 @@ void clsOrbelin::AddValues(std::span<const Value> args) {
     if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
   }
   CheckPositionAfterPass(args);
-  for (const Value& arg : args) AddValueEntry(s, arg);
+  RecordAllOrNothingOnBadAlloc(s.value_items, [&] {
+    for (const Value& arg : args) AddValueEntry(s, arg);
+  });
 }
 
-void clsOrbelin::AddValue(const Value& Value) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
-  if (!internal::IsValidValue(Value)) throw Error::FromNumber(kErrInvalidArgumentType);
-  AddValueEntry(s, Value);
+void clsOrbelin::AddValue(const Value& value) {
+  internal::BuilderState& s = state();
+  if (!internal::IsValidValue(value)) throw Error::FromNumber(kErrInvalidArgumentType);
+  AddValueEntry(s, value);
 }
 
 void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view TableName) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  internal::BuilderState& s = state();
   RequireList(FieldList);
   const bool trim = internal::ShapeOf(FieldList) == internal::ListShape::kCollection;
 
@@ -107,35 +126,39 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view Table
   }
   const std::size_t prefix_length = column.size();
 
-  internal::WalkList(FieldList, [&](const Value& e) {
-    if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
-    // Skipped before any trimming: an element of blanks is not skipped.
-    if (!internal::HasText(e)) return true;
-    const std::u16string text = ToText(e);
-    // Only a collection's items are trimmed; array elements reach FormatName
-    // as they are.
-    const std::u16string_view name = trim ? internal::Trim(text) : std::u16string_view(text);
-    column.resize(prefix_length);
-    internal::AppendFormattedName(column, name, s.auto_bracket);
-    s.field_items.push_back(column);
-    return true;
+  RecordAllOrNothingOnBadAlloc(s.field_items, [&] {
+    internal::WalkList(FieldList, [&](const Value& e) {
+      if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
+      // Skipped before any trimming: an element of blanks is not skipped.
+      if (!internal::HasText(e)) return true;
+      const std::u16string text = ToText(e);
+      // Only a collection's items are trimmed; array elements reach
+      // FormatName as they are.
+      const std::u16string_view name = trim ? internal::Trim(text) : std::u16string_view(text);
+      column.resize(prefix_length);
+      internal::AppendFormattedName(column, name, s.auto_bracket);
+      s.field_items.push_back(column);
+      return true;
+    });
   });
 }
 
 void clsOrbelin::ListAddValues(const Value& ValueList) {
-  internal::BuilderState& s = internal::StateAccess::Of(*this);
+  internal::BuilderState& s = state();
   RequireList(ValueList);
-  internal::WalkList(ValueList, [&](const Value& e) {
-    if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
-    const orbelin::Value& v = e.deref();
-    // Only a text is finished now; every other element is kept as the Value it
-    // is and takes its form when the statement is rendered.
-    if (v.kind() == kText && s.auto_quote) {
-      s.value_items.AppendText([&](auto& chars) { internal::AppendQuoted(chars, v.text()); });
-    } else {
-      s.value_items.push_back(v);
-    }
-    return true;
+  RecordAllOrNothingOnBadAlloc(s.value_items, [&] {
+    internal::WalkList(ValueList, [&](const Value& e) {
+      if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
+      const Value& v = e.deref();
+      // Only a text is finished now; every other element is kept as the Value
+      // it is and takes its form when the statement is rendered.
+      if (v.kind() == kText && s.auto_quote) {
+        s.value_items.AppendText([&](auto& chars) { internal::AppendQuoted(chars, v.text()); });
+      } else {
+        s.value_items.push_back(v);
+      }
+      return true;
+    });
   });
 }
 

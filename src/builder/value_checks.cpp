@@ -1,3 +1,5 @@
+// Which Values the builder accepts (IsValidValue and the item check) and the
+// array reads of the list walk.
 #include "builder/value_checks.hpp"
 
 namespace orbelin::internal {
@@ -43,7 +45,7 @@ bool IsValidItem(const Value& item) noexcept {
   // passes whatever it is.
   for (std::size_t i = 1; i < RejectedKinds.size(); ++i) {
     const std::int32_t rejected = RejectedKinds[i];
-    if (kind == rejected || kind == rejected + 12) return false;
+    if (kind == rejected || kind == rejected + kItemKindOffset) return false;
   }
   return true;
 }
@@ -60,7 +62,7 @@ bool IsValidValue(const Value& v) {
     });
     return valid;
   }
-  for (const std::int16_t rejected : RejectedKinds) {
+  for (const ValueKind rejected : RejectedKinds) {
     if (kind == rejected) return false;
   }
   return true;

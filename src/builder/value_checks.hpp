@@ -11,11 +11,19 @@
 
 namespace orbelin::internal {
 
-// The kinds the checks refuse, in the order they are compared: object
-// reference, error code, data object, record, and the array flag alone.
-// IsValidValue compares a whole Value with all five entries; the item check
-// uses the last four only, each also plus 12 (so 22 and 8204 go too).
-inline constexpr std::array<std::int16_t, 5> RejectedKinds = {9, 10, 13, 36, 8192};
+// The kinds the checks refuse, in the order they are compared. IsValidValue
+// compares a whole Value with all five; the item check skips the object
+// reference and compares each of the other four also offset by kVariant.
+inline constexpr std::array<ValueKind, 5> RejectedKinds = {kObject, kErrorCode, kDataObject,
+                                                           kRecord, kArray};
+
+// The offset the item check adds to each refused kind. It is there for the
+// array of Values (kArray + kVariant, 8204), the one array an item may not
+// be; applied to every entry it also refuses kErrorCode + kVariant, which is
+// 22, kIntPtr: so a machine-size integer passes alone but is refused as an
+// item of a list, as clients have always seen it. The other two sums (25 and
+// 48) name no kind.
+inline constexpr std::int32_t kItemKindOffset = kVariant;
 
 // The two shapes in which a list of Values arrives.
 enum class ListShape {

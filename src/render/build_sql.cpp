@@ -1,3 +1,5 @@
+// Statement rendering: SELECT, INSERT, UPDATE and DELETE from the recorded
+// state, measured first and then written into text of that length.
 #include "render/build_sql.hpp"
 
 #include <cassert>
@@ -52,8 +54,8 @@ class Write {
   char16_t* out_;
 };
 
-template <typename Out>
-void AppendJoined(Out& out, const TextList& list, std::u16string_view separator) {
+template <typename Out, typename Info>
+void AppendJoined(Out& out, const TextRecords<Info>& list, std::u16string_view separator) {
   for (std::size_t k = 0; k < list.size(); ++k) {
     if (k != 0) out.Put(separator);
     out.Put(list[k]);
@@ -88,11 +90,12 @@ void AppendValue(Out& out, const ValueList& values, std::size_t k, std::int32_t 
 }
 
 template <typename Out>
-void AppendJoin(Out& out, const BuilderState& s) {
-  out.Put(s.join_table1);
+void AppendJoin(Out& out, const JoinSource& join, std::int32_t join_type, std::int32_t sql_type) {
+  out.Put(join.table1);
+  // Deliberate: with the blank LEFT, RIGHT and FULL start with, two blanks stand before them.
   out.Put(u' ');
-  const bool access = s.sql_type == SQL_TYPE_ACCESS;
-  switch (s.join_type) {
+  const bool access = sql_type == SQL_TYPE_ACCESS;
+  switch (join_type) {
     case LEFT_JOIN:
       out.Put(u" LEFT "sv);
       break;
@@ -108,7 +111,7 @@ void AppendJoin(Out& out, const BuilderState& s) {
       break;
   }
   out.Put(u"JOIN "sv);
-  out.Put(s.join_table2);
+  out.Put(join.table2);
   out.Put(u" ON "sv);
   // A column that holds a "." is taken as qualified already.
   auto append_column = [&out](std::u16string_view table, std::u16string_view field) {
@@ -118,11 +121,11 @@ void AppendJoin(Out& out, const BuilderState& s) {
     }
     out.Put(field);
   };
-  append_column(s.join_table1, s.join_field1);
+  append_column(join.table1, join.field1);
   out.Put(u' ');
-  out.Put(OperatorText(s.join_op));
+  out.Put(OperatorText(join.op));
   out.Put(u' ');
-  append_column(s.join_table2, s.join_field2);
+  append_column(join.table2, join.field2);
 }
 
 template <typename Out>
@@ -131,7 +134,7 @@ void AppendConditions(Out& out, const BuilderState& s) {
     if (k == 0) {
       out.Put(u" WHERE"sv);
     } else {
-      out.Put(s.where_logic[k] == LOGIC_AND ? u" AND"sv : u" OR"sv);
+      out.Put(s.where_items.info(k).logic == LOGIC_AND ? u" AND"sv : u" OR"sv);
     }
     out.Put(u" ("sv);
     out.Put(s.where_items[k]);
@@ -144,13 +147,13 @@ void AppendSort(Out& out, const BuilderState& s) {
   for (std::size_t k = 0; k < s.order_items.size(); ++k) {
     out.Put(k == 0 ? u" ORDER BY "sv : u", "sv);
     out.Put(s.order_items[k]);
-    if (s.order_desc_flags[k]) out.Put(u" DESC"sv);
+    if (s.order_items.info(k).descending) out.Put(u" DESC"sv);
   }
 }
 
 template <typename Out>
 void RenderSelect(Out& out, const BuilderState& s) {
-  if (s.tables.empty() && !s.has_join && s.complex_from_clause.empty()) return;
+  if (s.from.empty()) return;
   CheckWalk(s.field_items.size());
   out.Put(u"SELECT "sv);
   if (s.field_items.empty()) {
@@ -160,25 +163,33 @@ void RenderSelect(Out& out, const BuilderState& s) {
     out.Put(u' ');
   }
   out.Put(u"FROM "sv);
-  if (!s.complex_from_clause.empty()) {
-    out.Put(s.complex_from_clause);
-  } else if (!s.tables.empty()) {
-    AppendJoined(out, s.tables.names(), u", "sv);
+  if (const TableList* tables = s.from.tables()) {
+    AppendJoined(out, tables->names(), u", "sv);
+  } else if (const JoinSource* join = s.from.join()) {
+    AppendJoin(out, *join, s.from.join_type(), s.sql_type);
   } else {
-    AppendJoin(out, s);
+    out.Put(s.from.clause());
   }
   AppendConditions(out, s);
   AppendSort(out, s);
 }
 
+// The table an INSERT, UPDATE or DELETE writes to: the first one listed.
+// Throws Error 9 when no table is listed.
+std::u16string_view TargetTable(const BuilderState& s) {
+  const TableList* tables = s.from.tables();
+  if (tables == nullptr) throw Error::FromNumber(kErrSubscriptOutOfRange);
+  return (*tables)[0];
+}
+
 template <typename Out>
 void RenderInsert(Out& out, const BuilderState& s) {
-  if (s.tables.empty()) throw Error::FromNumber(kErrSubscriptOutOfRange);
-  if (Trim(s.tables[0]).empty()) throw Error::FromNumber(kErrTableNameNotSet);
+  const std::u16string_view table = TargetTable(s);
+  if (Trim(table).empty()) throw Error::FromNumber(kErrTableNameNotSet);
   CheckWalk(s.field_items.size());
   CheckWalk(s.value_items.size());
   out.Put(u"INSERT INTO "sv);
-  out.Put(s.tables[0]);
+  out.Put(table);
   if (!s.field_items.empty()) {
     out.Put(u" ("sv);
     AppendJoined(out, s.field_items, u", "sv);
@@ -196,13 +207,13 @@ void RenderInsert(Out& out, const BuilderState& s) {
 
 template <typename Out>
 void RenderUpdate(Out& out, const BuilderState& s) {
-  if (s.tables.empty()) throw Error::FromNumber(kErrSubscriptOutOfRange);
-  if (s.field_items.empty() || s.value_items.empty() || s.tables[0].empty()) return;
+  const std::u16string_view table = TargetTable(s);
+  if (s.field_items.empty() || s.value_items.empty() || table.empty()) return;
   const std::size_t n = std::min(s.field_items.size(), s.value_items.size());
   CheckWalk(n);
   CheckWalk(s.where_items.size());
   out.Put(u"UPDATE "sv);
-  out.Put(s.tables[0]);
+  out.Put(table);
   out.Put(u" SET "sv);
   for (std::size_t k = 0; k < n; ++k) {
     if (k != 0) out.Put(u", "sv);
@@ -215,11 +226,11 @@ void RenderUpdate(Out& out, const BuilderState& s) {
 
 template <typename Out>
 void RenderDelete(Out& out, const BuilderState& s) {
-  if (s.tables.empty()) throw Error::FromNumber(kErrSubscriptOutOfRange);
-  if (s.tables[0].empty()) return;
+  const std::u16string_view table = TargetTable(s);
+  if (table.empty()) return;
   CheckWalk(s.where_items.size());
   out.Put(u"DELETE FROM "sv);
-  out.Put(s.tables[0]);
+  out.Put(table);
   AppendConditions(out, s);
 }
 

@@ -1,3 +1,5 @@
+// Formatting names (brackets), column texts, quoted texts, LIKE wildcards,
+// operator words and date literals.
 #include "render/formatting.hpp"
 
 #include <algorithm>

@@ -14,6 +14,9 @@ TEST(FindNoCase, FindsEveryFormOfTheFirstUnit) {
     std::size_t from, found;
   } cases[] = {
       {u"a jOIN b", u"JOIN", 0, 2},
+      {u"a Join b join", u"JOIN", 0, 2},
+      {u"a Join b join", u"JOIN", 3, 9},
+      {u"abc", u"x", 0, npos},
       {u"a Join b JOIN", u"join", 3, 9},
       {u"\u212Aey", u"key", 0, 0},  // the Kelvin sign folds to "k"
       {u"x \u00C9t\u00E9", u"\u00E9T\u00C9", 0, 2},

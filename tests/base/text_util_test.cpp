@@ -1,3 +1,5 @@
+// Trimming, comparison without regard to letter case (FindNoCase has a file
+// of its own), and UTF-8 conversion.
 #include "base/text_util.hpp"
 
 #include <gtest/gtest.h>
@@ -22,12 +24,6 @@ TEST(TextUtil, CaseInsensitiveComparisonFoldsUnicode) {
   EXPECT_FALSE(EqualsNoCase(u"Orders", u"Order"));
   EXPECT_FALSE(EqualsNoCase(u"i", u"\u0131"));  // dotless i stays apart
   EXPECT_EQ(HashNoCase(u"\u00C9t\u00E9"), HashNoCase(u"\u00E9T\u00C9"));
-}
-
-TEST(TextUtil, FindNoCase) {
-  EXPECT_EQ(FindNoCase(u"a Join b join", u"JOIN"), 2u);
-  EXPECT_EQ(FindNoCase(u"a Join b join", u"JOIN", 3), 9u);
-  EXPECT_EQ(FindNoCase(u"abc", u"x"), std::u16string_view::npos);
 }
 
 TEST(Utf8, RoundTripsAndReplacesMalformedInput) {

@@ -11,14 +11,15 @@
 #include "orbelin/text.hpp"
 #include "orbelin/value.hpp"
 #include "render/state.hpp"
+#include "test_util.hpp"
 
 namespace orbelin {
 namespace {
 
 using internal::StateAccess;
-
-// Texts between markers, so that stray blanks show in a failure message.
-std::string Marked(std::u16string_view s) { return "-->|" + ToUtf8(s) + "|<--"; }
+using testing::ErrorOf;
+using testing::OtherObjectRef;
+using testing::Show;
 
 struct Settings {
   std::int32_t dialect = SQL_TYPE_ANSI;
@@ -86,12 +87,12 @@ TEST(AddSimpleWhereClause, RendersTheWorkedExamplesInBothDialects) {
       {u"Notes", Value(), u"", CLAUSE_STARTWITH, u"Notes LIKE '%'", u"Notes LIKE '*'"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Marked(c.ansi));
+    SCOPED_TRACE(Show(c.ansi));
     Settings ansi;
     Settings access;
     access.dialect = SQL_TYPE_ACCESS;
-    EXPECT_EQ(Marked(Condition(c.field, c.value, c.table, c.op, ansi)), Marked(c.ansi));
-    EXPECT_EQ(Marked(Condition(c.field, c.value, c.table, c.op, access)), Marked(c.access));
+    EXPECT_EQ(Show(Condition(c.field, c.value, c.table, c.op, ansi)), Show(c.ansi));
+    EXPECT_EQ(Show(Condition(c.field, c.value, c.table, c.op, access)), Show(c.access));
   }
 }
 
@@ -127,8 +128,8 @@ TEST(AddSimpleWhereClause, DecoratesByAutoLikeAndAutoQuote) {
       {no_like, u"Qty", Value(5), u"", CLAUSE_LIKE, u"Qty = 5"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Marked(c.want));
-    EXPECT_EQ(Marked(Condition(c.field, c.value, c.table, c.op, c.settings)), Marked(c.want));
+    SCOPED_TRACE(Show(c.want));
+    EXPECT_EQ(Show(Condition(c.field, c.value, c.table, c.op, c.settings)), Show(c.want));
   }
 }
 
@@ -150,28 +151,26 @@ TEST(AddSimpleWhereClause, WritesDatesAsLiteralsOfTheDialect) {
                         {9, u"="}};
   for (const OpWord& o : ops) {
     for (bool quote : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "op " << o.op << " AutoQuote " << quote);
+      SCOPED_TRACE(::testing::Message() << "op " << o.op << " AutoQuote " << quote);
       const std::u16string head = std::u16string(u"D ") + o.word + u" ";
       const Settings ansi{SQL_TYPE_ANSI, quote, true, true};
       const Settings access{SQL_TYPE_ACCESS, quote, true, true};
-      EXPECT_EQ(Marked(Condition(u"D", day, u"", o.op, ansi)), Marked(head + u"'2026-12-22'"));
-      EXPECT_EQ(Marked(Condition(u"D", day, u"", o.op, access)), Marked(head + u"#2026-12-22#"));
-      EXPECT_EQ(Marked(Condition(u"D", moment, u"", o.op, ansi)),
-                Marked(head + u"'2026-12-22 10:30:00'"));
-      EXPECT_EQ(Marked(Condition(u"D", moment, u"", o.op, access)),
-                Marked(head + u"#2026-12-22 10:30:00#"));
+      EXPECT_EQ(Show(Condition(u"D", day, u"", o.op, ansi)), Show(head + u"'2026-12-22'"));
+      EXPECT_EQ(Show(Condition(u"D", day, u"", o.op, access)), Show(head + u"#2026-12-22#"));
+      EXPECT_EQ(Show(Condition(u"D", moment, u"", o.op, ansi)),
+                Show(head + u"'2026-12-22 10:30:00'"));
+      EXPECT_EQ(Show(Condition(u"D", moment, u"", o.op, access)),
+                Show(head + u"#2026-12-22 10:30:00#"));
     }
   }
   // The starts-with and ends-with patterns are made of the date's text.
   const Settings ansi;
   const Settings access{SQL_TYPE_ACCESS, true, true, true};
   const Settings no_quote{SQL_TYPE_ANSI, false, true, true};
-  EXPECT_EQ(Marked(Condition(u"D", day, u"", CLAUSE_STARTWITH, ansi)),
-            Marked(u"D LIKE '2026-12-22%'"));
-  EXPECT_EQ(Marked(Condition(u"D", moment, u"", CLAUSE_ENDWITH, access)),
-            Marked(u"D LIKE '*2026-12-22 10:30:00'"));
-  EXPECT_EQ(Marked(Condition(u"D", day, u"", CLAUSE_ENDWITH, no_quote)),
-            Marked(u"D LIKE %2026-12-22"));
+  EXPECT_EQ(Show(Condition(u"D", day, u"", CLAUSE_STARTWITH, ansi)), Show(u"D LIKE '2026-12-22%'"));
+  EXPECT_EQ(Show(Condition(u"D", moment, u"", CLAUSE_ENDWITH, access)),
+            Show(u"D LIKE '*2026-12-22 10:30:00'"));
+  EXPECT_EQ(Show(Condition(u"D", day, u"", CLAUSE_ENDWITH, no_quote)), Show(u"D LIKE %2026-12-22"));
 }
 
 TEST(AddSimpleWhereClause, KeepsWhatWasRecordedWhenSettingsChange) {
@@ -184,9 +183,9 @@ TEST(AddSimpleWhereClause, KeepsWhatWasRecordedWhenSettingsChange) {
   b.AddSimpleWhereClause(u"City", Value(u"Paris"));
   b.AutoQuote(false);
   b.AutoLike(false);
-  EXPECT_EQ(Marked(b.SQL()),
-            Marked(u"SELECT * FROM T WHERE (D = #2026-12-22#) AND (Name LIKE 'Sm*') AND "
-                   u"(City = 'Paris')"));
+  EXPECT_EQ(Show(b.SQL()),
+            Show(u"SELECT * FROM T WHERE (D = #2026-12-22#) AND (Name LIKE 'Sm*') AND "
+                 u"(City = 'Paris')"));
 }
 
 TEST(AddSimpleWhereClause, WritesTheDowngradedOperatorBack) {
@@ -209,7 +208,7 @@ TEST(AddSimpleWhereClause, WritesTheDowngradedOperatorBack) {
   op = CLAUSE_LIKE;
   b.AddSimpleWhereClause(u"Qty", Value(5), {}, op);
   EXPECT_EQ(op, CLAUSE_LIKE);
-  EXPECT_EQ(Marked(StateAccess::Of(b).where_items.back()), Marked(u"Qty = 5"));
+  EXPECT_EQ(Show(StateAccess::Of(b).where_items.back()), Show(u"Qty = 5"));
 }
 
 TEST(AddSimpleWhereClause, StoresLogicAsPassed) {
@@ -218,8 +217,12 @@ TEST(AddSimpleWhereClause, StoresLogicAsPassed) {
   b.AddSimpleWhereClause(u"A", Value(1), {}, CLAUSE_EQUALS, LOGIC_OR);
   b.AddSimpleWhereClause(u"B", Value(2), {}, CLAUSE_EQUALS, 5);
   b.AddSimpleWhereClause(u"C", Value(3), {}, CLAUSE_EQUALS, LOGIC_AND);
-  EXPECT_EQ(StateAccess::Of(b).where_logic, (std::vector<std::int32_t>{LOGIC_OR, 5, LOGIC_AND}));
-  EXPECT_EQ(Marked(b.SQL()), Marked(u"SELECT * FROM T WHERE (A = 1) OR (B = 2) AND (C = 3)"));
+  const internal::ConditionList& conditions = StateAccess::Of(b).where_items;
+  ASSERT_EQ(conditions.size(), 3u);
+  EXPECT_EQ(conditions.info(0).logic, LOGIC_OR);
+  EXPECT_EQ(conditions.info(1).logic, 5);
+  EXPECT_EQ(conditions.info(2).logic, LOGIC_AND);
+  EXPECT_EQ(Show(b.SQL()), Show(u"SELECT * FROM T WHERE (A = 1) OR (B = 2) AND (C = 3)"));
 }
 
 struct FailureCase {
@@ -259,7 +262,6 @@ TEST(AddSimpleWhereClause, RecordsNothingWhenItFails) {
     b.AddSimpleWhereClause(u"A", Value(1));
     const auto& s = StateAccess::Of(b);
     const auto items_before = s.where_items;
-    const auto logic_before = s.where_logic;
     std::int32_t op = c.op;
     try {
       b.AddSimpleWhereClause(c.field, c.value, u"Tbl", &op, LOGIC_OR);
@@ -269,19 +271,7 @@ TEST(AddSimpleWhereClause, RecordsNothingWhenItFails) {
       EXPECT_EQ(ToUtf8(e.description()), ToUtf8(StandardDescription(c.error)));
     }
     EXPECT_EQ(op, c.op_after);
-    EXPECT_EQ(s.where_items, items_before);
-    EXPECT_EQ(s.where_logic, logic_before);
-  }
-}
-
-TEST(AddSimpleWhereClause, RefusedTypeCarriesItsDescription) {
-  clsOrbelin b;
-  try {
-    b.AddSimpleWhereClause(u"F", Value::Missing());
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), 25020);
-    EXPECT_EQ(ToUtf8(e.description()), "Invalid argument type");
+    EXPECT_TRUE(s.where_items == items_before);
   }
 }
 
@@ -291,7 +281,7 @@ TEST(AddSimpleWhereClause, AFailedCallLeavesTheNextOneItsOwnLogic) {
   b.AddSimpleWhereClause(u"A", Value(1));
   EXPECT_THROW(b.AddSimpleWhereClause(u"N", Value::Null(), {}, CLAUSE_EQUALS, LOGIC_AND), Error);
   b.AddSimpleWhereClause(u"B", Value(2), {}, CLAUSE_EQUALS, LOGIC_OR);
-  EXPECT_EQ(Marked(b.SQL()), Marked(u"SELECT * FROM T WHERE (A = 1) OR (B = 2)"));
+  EXPECT_EQ(Show(b.SQL()), Show(u"SELECT * FROM T WHERE (A = 1) OR (B = 2)"));
 }
 
 TEST(AddSimpleWhereClause, HoldsAtMost32767Conditions) {
@@ -299,11 +289,10 @@ TEST(AddSimpleWhereClause, HoldsAtMost32767Conditions) {
   auto& s = StateAccess::Of(b);
   for (int k = 0; k < 32766; ++k) {
     s.where_items.push_back(u"X");
-    s.where_logic.push_back(LOGIC_AND);
   }
   b.AddSimpleWhereClause(u"Last", Value(1));
   EXPECT_EQ(s.where_items.size(), 32767u);
-  EXPECT_EQ(Marked(s.where_items.back()), Marked(u"Last = 1"));
+  EXPECT_EQ(Show(s.where_items.back()), Show(u"Last = 1"));
 
   std::int32_t op = CLAUSE_LIKE;
   try {
@@ -314,7 +303,6 @@ TEST(AddSimpleWhereClause, HoldsAtMost32767Conditions) {
   }
   EXPECT_EQ(op, CLAUSE_LIKE);  // the capacity is checked before the operator
   EXPECT_EQ(s.where_items.size(), 32767u);
-  EXPECT_EQ(s.where_logic.size(), 32767u);
 }
 
 }  // namespace

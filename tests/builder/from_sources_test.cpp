@@ -1,6 +1,5 @@
 // Joins, written FROM clauses, the join type and the table count.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,10 +36,8 @@ const std::u16string& OverflowingName() {
   return name;
 }
 
-// How many of the three FROM sources are set.
-int SourcesSet(const BuilderState& s) {
-  return int{!s.tables.empty()} + int{s.has_join} + int{!s.complex_from_clause.empty()};
-}
+using internal::ClauseSource;
+using internal::JoinSource;
 
 // ---- TableCount -------------------------------------------------------------
 
@@ -100,7 +97,7 @@ TEST(TableCount, CountsTheFirstWordOfEachTableInAWrittenClause) {
     std::int32_t count = 0;
     EXPECT_EQ(ErrorOf([&] { count = b.TableCount(); }), c.error);
     EXPECT_EQ(count, c.count);
-    EXPECT_TRUE(StateAccess::Of(b) == before) << "TableCount changed the state";
+    EXPECT_EQ(StateAccess::Of(b), before) << "TableCount changed the state";
     if (c.error == 0) {
       EXPECT_EQ(ShowAll(internal::ClauseTableNames(b.ComplexFromClause())), ShowAll(c.names));
     }
@@ -198,13 +195,11 @@ std::u16string ClauseOfJoins(int join_count, bool trailing_blank = false) {
   return clause;
 }
 
-TEST(TableCount, CountsLongClausesInLinearTime) {
+// How long counting takes is measured by the tablecount benchmark.
+TEST(TableCount, CountsLongClauses) {
   clsOrbelin b;
   b.ComplexFromClause(ClauseOfJoins(30000));
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(b.TableCount(), 30001);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(250));
 
   b.ComplexFromClause(ClauseOfJoins(32766));
   EXPECT_EQ(b.TableCount(), 32767);
@@ -222,7 +217,7 @@ TEST(TableCount, FailsWithOverflowAt32767Joins) {
     b.ComplexFromClause(clause);
     const BuilderState before = StateAccess::Of(b);
     EXPECT_EQ(ErrorOf([&] { b.TableCount(); }), kErrOverflow);
-    EXPECT_TRUE(StateAccess::Of(b) == before);
+    EXPECT_EQ(StateAccess::Of(b), before);
   }
   clsOrbelin b;
   b.ComplexFromClause(ClauseOfJoins(100, /*trailing_blank=*/true));
@@ -275,19 +270,16 @@ TEST(ComplexFromClause, ReplacesTheOtherSourcesAndNothingElse) {
   b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID", CLAUSE_DOESNOTEQUAL, RIGHT_JOIN);
 
   BuilderState expected = StateAccess::Of(b);
-  expected.has_join = false;
-  expected.join_table1 = expected.join_field1 = expected.join_table2 = expected.join_field2 = u"";
-  expected.join_op = CLAUSE_EQUALS;
-  expected.join_type = INNER_JOIN;
-  expected.complex_from_clause = u"Orders o";
+  expected.from.Replace(ClauseSource{u"Orders o"});
   b.ComplexFromClause(u"FROM Orders o");
-  EXPECT_TRUE(StateAccess::Of(b) == expected);
+  EXPECT_EQ(StateAccess::Of(b), expected);
+  EXPECT_EQ(b.JoinType(), INNER_JOIN);
 
   // A clause of nothing leaves the state of ClearFromClause.
   clsOrbelin cleared = b;
   cleared.ClearFromClause();
   b.ComplexFromClause(u" from ");
-  EXPECT_TRUE(StateAccess::Of(b) == StateAccess::Of(cleared));
+  EXPECT_EQ(StateAccess::Of(b), StateAccess::Of(cleared));
 }
 
 // ---- SetupJoin --------------------------------------------------------------
@@ -312,23 +304,26 @@ TEST(SetupJoin, StoresTheFourNamesFormatted) {
     clsOrbelin b;
     b.AutoBracket(c.auto_bracket);
     b.SetupJoin(c.table1, c.field1, c.table2, c.field2);
-    const BuilderState& s = StateAccess::Of(b);
-    EXPECT_TRUE(s.has_join);
-    EXPECT_EQ(Show(s.join_table1), Show(c.stored_table1));
-    EXPECT_EQ(Show(s.join_field1), Show(c.stored_field1));
-    EXPECT_EQ(Show(s.join_table2), Show(c.stored_table2));
-    EXPECT_EQ(Show(s.join_field2), Show(c.stored_field2));
+    const JoinSource* join = StateAccess::Of(b).from.join();
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(Show(join->table1), Show(c.stored_table1));
+    EXPECT_EQ(Show(join->field1), Show(c.stored_field1));
+    EXPECT_EQ(Show(join->table2), Show(c.stored_table2));
+    EXPECT_EQ(Show(join->field2), Show(c.stored_field2));
   }
 }
 
 TEST(SetupJoin, StoresTheOperatorWhateverItsNumber) {
   clsOrbelin b;
-  b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID", 42);
-  EXPECT_EQ(StateAccess::Of(b).join_op, 42);
-  b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID", -7);
-  EXPECT_EQ(StateAccess::Of(b).join_op, -7);
-  b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID");
-  EXPECT_EQ(StateAccess::Of(b).join_op, CLAUSE_EQUALS);
+  for (const std::int32_t op : {42, -7, std::int32_t{CLAUSE_EQUALS}}) {
+    if (op == CLAUSE_EQUALS) {
+      b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID");
+    } else {
+      b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID", op);
+    }
+    ASSERT_NE(StateAccess::Of(b).from.join(), nullptr);
+    EXPECT_EQ(StateAccess::Of(b).from.join()->op, op);
+  }
 }
 
 TEST(SetupJoin, ReplacesTheOtherSourcesAndNothingElse) {
@@ -344,15 +339,13 @@ TEST(SetupJoin, ReplacesTheOtherSourcesAndNothingElse) {
   b.JoinType(RIGHT_JOIN);
 
   BuilderState expected = StateAccess::Of(b);
-  expected.tables.clear();
-  expected.has_join = true;
-  expected.join_table1 = u"Orders";
-  expected.join_field1 = u"CustomerID";
-  expected.join_table2 = u"Customers";
-  expected.join_field2 = u"ID";
-  expected.join_op = CLAUSE_LESSTHAN;
+  expected.from.Replace(JoinSource{.table1 = u"Orders",
+                                   .field1 = u"CustomerID",
+                                   .table2 = u"Customers",
+                                   .field2 = u"ID",
+                                   .op = CLAUSE_LESSTHAN});
   b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID", CLAUSE_LESSTHAN);
-  EXPECT_TRUE(StateAccess::Of(b) == expected);
+  EXPECT_EQ(StateAccess::Of(b), expected);
   EXPECT_EQ(b.JoinType(), RIGHT_JOIN);
 }
 
@@ -376,7 +369,7 @@ TEST(SetupJoin, ChangesNothingWhenANameFails) {
       source(b);
       const BuilderState before = StateAccess::Of(b);
       EXPECT_EQ(ErrorOf([&] { calls[arg](b); }), kErrOverflow);
-      EXPECT_TRUE(StateAccess::Of(b) == before);
+      EXPECT_EQ(StateAccess::Of(b), before);
     }
   }
 }
@@ -496,7 +489,7 @@ TEST(FromSources, AtMostOneIsSetAfterAnySequenceOfCalls) {
       const BuilderState before = StateAccess::Of(b);
       if (c.fails) {
         EXPECT_EQ(ErrorOf([&] { c.call(b); }), kErrOverflow);
-        EXPECT_TRUE(StateAccess::Of(b) == before);
+        EXPECT_EQ(StateAccess::Of(b), before);
       } else {
         c.call(b);
         source = c.leaves;
@@ -507,17 +500,12 @@ TEST(FromSources, AtMostOneIsSetAfterAnySequenceOfCalls) {
         }
       }
 
-      const BuilderState& s = StateAccess::Of(b);
-      ASSERT_LE(SourcesSet(s), 1);
-      EXPECT_EQ(!s.tables.empty(), source == Source::kTables);
-      EXPECT_EQ(s.has_join, source == Source::kJoin);
-      EXPECT_EQ(!s.complex_from_clause.empty(), source == Source::kClause);
-      if (source != Source::kJoin) {
-        EXPECT_TRUE(s.join_table1.empty() && s.join_field1.empty() && s.join_table2.empty() &&
-                    s.join_field2.empty());
-        EXPECT_EQ(s.join_op, CLAUSE_EQUALS);
-        EXPECT_EQ(s.join_type, INNER_JOIN);
-      }
+      const internal::FromSource& from = StateAccess::Of(b).from;
+      EXPECT_EQ(from.tables() != nullptr, source == Source::kTables);
+      EXPECT_EQ(from.join() != nullptr, source == Source::kJoin);
+      EXPECT_EQ(!from.clause().empty(), source == Source::kClause);
+      EXPECT_EQ(from.empty(), source == Source::kNone);
+      if (source != Source::kJoin) EXPECT_EQ(b.JoinType(), INNER_JOIN);
       const std::size_t expected_count = source == Source::kNone     ? 0
                                          : source == Source::kJoin   ? 2
                                          : source == Source::kClause ? 1

@@ -12,15 +12,16 @@
 #include "orbelin/text.hpp"
 #include "orbelin/value.hpp"
 #include "render/state.hpp"
+#include "test_util.hpp"
 
 namespace orbelin {
 namespace {
 
 using internal::StateAccess;
+using testing::ErrorOf;
+using testing::OtherObjectRef;
+using testing::Show;
 using Texts = std::vector<std::string>;
-
-struct OtherObject : Object {};
-Value Other() { return Value::ObjectRef(std::make_shared<OtherObject>()); }
 
 // Each column between markers, so that stray blanks show.
 Texts Fields(const clsOrbelin& b) {
@@ -66,19 +67,6 @@ Texts Values(const clsOrbelin& b) {
   }
   return out;
 }
-
-// The error number a call throws, 0 when it throws none.
-template <typename Call>
-std::int32_t ErrorOf(Call&& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
-
-std::string Marked(std::u16string_view s) { return "-->|" + ToUtf8(s) + "|<--"; }
 
 const Value kDay = Value::DateFromParts(2026, 12, 22);
 const Value kMoment = Value::DateFromParts(2026, 12, 22, 10, 30, 0);
@@ -181,7 +169,7 @@ TEST(AddValues, ChecksEveryArgumentBeforeRecordingAny) {
   };
   const std::vector<Case> cases = {
       {"omitted", {u"x", Value::Missing()}, kErrInvalidArgumentType, {}},
-      {"object", {u"x", Other()}, kErrInvalidArgumentType, {}},
+      {"object", {u"x", OtherObjectRef()}, kErrInvalidArgumentType, {}},
       {"array based at 3", {u"x", Value::Array({1, 2, 3}, 3)}, kErrSubscriptOutOfRange, {}},
       // Failures of the conversion come in the second pass.
       {"null", {u"x", Value::Null(), u"y"}, kErrInvalidUseOfNull, {"text:'x'"}},
@@ -269,8 +257,8 @@ TEST(ParameterArray, AllowsAtMost32767Arguments) {
 // ---- ListAddFields ----------------------------------------------------------------
 
 TEST(ListAddFields, RequiresAnArrayOrACollection) {
-  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(), Other(),
-                         Value::Missing()}) {
+  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(),
+                         OtherObjectRef(), Value::Missing()}) {
     clsOrbelin b;
     b.AddField(u"Kept");
     std::int32_t error = 0;
@@ -339,7 +327,7 @@ TEST(ListAddFields, KeepsTheColumnsBeforeAFailingElement) {
        Value::NewCollection({u"A", Value::Missing(), u"C"}),
        kErrInvalidListElement,
        {"|T.A|"}},
-      {"object", Value::Array({u"A", Other(), u"C"}), kErrInvalidListElement, {"|T.A|"}},
+      {"object", Value::Array({u"A", OtherObjectRef(), u"C"}), kErrInvalidListElement, {"|T.A|"}},
       {"collection holding an error code",
        Value::Array({u"A", Value::NewCollection({Value::Missing()})}),
        kErrInvalidListElement,
@@ -405,7 +393,7 @@ TEST(ListAddValues, KeepsTheValuesBeforeAFailingElement) {
     Texts want;
   };
   const std::vector<Case> cases = {
-      {"object", Value::NewCollection({1, Other(), 3}), kErrInvalidListElement, {"int:1"}},
+      {"object", Value::NewCollection({1, OtherObjectRef(), 3}), kErrInvalidListElement, {"int:1"}},
       {"error code", Value::Array({1, Value::Missing()}), kErrInvalidListElement, {"int:1"}},
       {"array based at 5", Value::Array({1, 2, 3}, 5), kErrSubscriptOutOfRange, {}},
   };
@@ -444,38 +432,37 @@ TEST(ValueLists, RenderIntoInsertAndUpdate) {
   insert.AddValues({u"Smith", u"Paris"});
   insert.AddSimpleWhereClause(u"ID", Value(5));
   insert.AddOrderClause(u"Name");
-  EXPECT_EQ(Marked(insert.SQL()),
-            Marked(u"INSERT INTO Customers (Name, City) VALUES ('Smith', 'Paris')"));
+  EXPECT_EQ(Show(insert.SQL()),
+            Show(u"INSERT INTO Customers (Name, City) VALUES ('Smith', 'Paris')"));
 
   clsOrbelin values_only = Statement(TYPE_INSERT);
   values_only.AddValue(u"Smith");
   values_only.ListAddValues(Value::Array({42}));
-  EXPECT_EQ(Marked(values_only.SQL()), Marked(u"INSERT INTO Customers VALUES ('Smith', 42)"));
+  EXPECT_EQ(Show(values_only.SQL()), Show(u"INSERT INTO Customers VALUES ('Smith', 42)"));
 
   clsOrbelin update = Statement(TYPE_UPDATE);
   update.ListAddFields(Value::NewCollection({u"Name", u"City", u"Age"}));
   update.AddValues({u"Smith", u"Paris"});
   update.AddSimpleWhereClause(u"ID", Value(5));
-  EXPECT_EQ(Marked(update.SQL()),
-            Marked(u"UPDATE Customers SET Name = 'Smith', City = 'Paris' WHERE (ID = 5)"));
+  EXPECT_EQ(Show(update.SQL()),
+            Show(u"UPDATE Customers SET Name = 'Smith', City = 'Paris' WHERE (ID = 5)"));
 }
 
 TEST(ValueLists, RenderNullAndEmptyAsNull) {
   clsOrbelin list = Statement(TYPE_INSERT);
   list.ListAddValues(Value::NewCollection({1, u"a", Value::Null(), u""}));
-  EXPECT_EQ(Marked(list.SQL()), Marked(u"INSERT INTO Customers VALUES (1, 'a', NULL, '')"));
+  EXPECT_EQ(Show(list.SQL()), Show(u"INSERT INTO Customers VALUES (1, 'a', NULL, '')"));
 
   clsOrbelin single = Statement(TYPE_INSERT);
   single.AddValue(u"Smith");
   single.AddValue(Value());
-  EXPECT_EQ(Marked(single.SQL()), Marked(u"INSERT INTO Customers VALUES ('Smith', NULL)"));
+  EXPECT_EQ(Show(single.SQL()), Show(u"INSERT INTO Customers VALUES ('Smith', NULL)"));
 
   clsOrbelin update = Statement(TYPE_UPDATE);
   update.AddFields({u"Name", u"Notes", u"City"});
   update.AddValues({Value(), u""});
   update.ListAddValues(Value::Array({Value::Null()}));
-  EXPECT_EQ(Marked(update.SQL()),
-            Marked(u"UPDATE Customers SET Name = NULL, Notes = '', City = NULL"));
+  EXPECT_EQ(Show(update.SQL()), Show(u"UPDATE Customers SET Name = NULL, Notes = '', City = NULL"));
 }
 
 TEST(ValueLists, RenderDatesAsLiteralsOfTheDialect) {
@@ -486,18 +473,18 @@ TEST(ValueLists, RenderDatesAsLiteralsOfTheDialect) {
   recorded.SQLType(SQL_TYPE_ANSI);
   recorded.AddValues({kMoment});
   recorded.AutoQuote(false);
-  EXPECT_EQ(Marked(recorded.SQL()),
-            Marked(u"INSERT INTO Customers VALUES (#2026-12-22#, '2026-12-22 10:30:00')"));
+  EXPECT_EQ(Show(recorded.SQL()),
+            Show(u"INSERT INTO Customers VALUES (#2026-12-22#, '2026-12-22 10:30:00')"));
 
   // ...while a date stored by ListAddValues takes the dialect of the rendering.
   clsOrbelin stored = Statement(TYPE_UPDATE);
   stored.AddFields({u"Placed", u"Shipped"});
   stored.ListAddValues(Value::NewCollection({kDay, kMoment}));
-  EXPECT_EQ(Marked(stored.SQL()),
-            Marked(u"UPDATE Customers SET Placed = '2026-12-22', Shipped = '2026-12-22 10:30:00'"));
+  EXPECT_EQ(Show(stored.SQL()),
+            Show(u"UPDATE Customers SET Placed = '2026-12-22', Shipped = '2026-12-22 10:30:00'"));
   stored.SQLType(SQL_TYPE_ACCESS);
-  EXPECT_EQ(Marked(stored.SQL()),
-            Marked(u"UPDATE Customers SET Placed = #2026-12-22#, Shipped = #2026-12-22 10:30:00#"));
+  EXPECT_EQ(Show(stored.SQL()),
+            Show(u"UPDATE Customers SET Placed = #2026-12-22#, Shipped = #2026-12-22 10:30:00#"));
 }
 
 TEST(ValueLists, KeepQuotingAsItWasWhenRecorded) {
@@ -507,7 +494,7 @@ TEST(ValueLists, KeepQuotingAsItWasWhenRecorded) {
   b.AutoQuote(false);
   b.AddValue(u"c");
   b.ListAddValues(Value::Array({u"d"}));
-  EXPECT_EQ(Marked(b.SQL()), Marked(u"INSERT INTO Customers VALUES ('a', 'b', 2, c, d)"));
+  EXPECT_EQ(Show(b.SQL()), Show(u"INSERT INTO Customers VALUES ('a', 'b', 2, c, d)"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Settings, Reset, the Clear operations and the simple inputs.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "render/state.hpp"
@@ -25,7 +28,55 @@ TEST(NewInstance, StartsInTheInitialState) {
   EXPECT_EQ(b.JoinType(), INNER_JOIN);
   EXPECT_EQ(b.ComplexFromClause(), u"");
   EXPECT_EQ(b.SQL(), u"");
-  EXPECT_TRUE(S(b) == BuilderState());
+  EXPECT_EQ(S(b), BuilderState());
+}
+
+// A builder with something in every list, a FROM source and settings off
+// their initial values.
+clsOrbelin Filled() {
+  clsOrbelin b;
+  b.SQLType(SQL_TYPE_ACCESS);
+  b.AutoQuote(false);
+  b.AddField(u"A");
+  b.AddTable(u"T");
+  b.AddComplexWhereClause(u"x = 1");
+  b.AddOrderClause(u"A", Value(true));
+  b.AddValue(Value(1));
+  b.SQL();
+  return b;
+}
+
+TEST(MovedFrom, IsANewInstance) {
+  const std::function<void(clsOrbelin&, clsOrbelin&)> moves[] = {
+      [](clsOrbelin& from, clsOrbelin&) { clsOrbelin to(std::move(from)); },
+      [](clsOrbelin& from, clsOrbelin& to) { to = std::move(from); },
+  };
+  for (const auto& move : moves) {
+    clsOrbelin from = Filled();
+    clsOrbelin to;
+    move(from, to);
+    EXPECT_EQ(S(from), BuilderState());
+    EXPECT_EQ(from.SQL(), u"");
+    EXPECT_EQ(from.SQLType(), SQL_TYPE_ANSI);
+    EXPECT_EQ(from.TableCount(), 0);
+    // It is copied as a new instance, and works as one.
+    clsOrbelin copy(from);
+    EXPECT_EQ(S(copy), BuilderState());
+    clsOrbelin assigned = Filled();
+    assigned = from;
+    EXPECT_EQ(S(assigned), BuilderState());
+    from.AddTable(u"Orders");
+    EXPECT_EQ(from.SQL(), u"SELECT * FROM Orders");
+    EXPECT_EQ(S(copy), BuilderState());
+  }
+  // The instance moved to holds what the moved-from one held.
+  clsOrbelin from = Filled();
+  const BuilderState filled = S(from);
+  clsOrbelin to(std::move(from));
+  EXPECT_EQ(S(to), filled);
+  clsOrbelin& self = to;
+  to = std::move(self);
+  EXPECT_EQ(S(to), filled);
 }
 
 TEST(Settings, StatementTypeAndDialectWrites) {
@@ -63,45 +114,30 @@ TEST(Reset, EmptiesListsAndKeepsSettings) {
   expected.sql_type = SQL_TYPE_ACCESS;
   expected.auto_quote = false;
   expected.sql_text = last;
-  EXPECT_TRUE(S(b) == expected);
+  EXPECT_EQ(S(b), expected);
 }
 
 TEST(ClearOperations, EachRestoresOnlyItsMembers) {
-  auto filled = [] {
-    clsOrbelin b;
-    b.AddField(u"A");
-    b.AddTable(u"T");
-    b.AddComplexWhereClause(u"x = 1");
-    b.AddOrderClause(u"A", Value(true));
-    b.AddValue(Value(1));
-    return b;
-  };
   struct Case {
     const char* name;
     void (clsOrbelin::*clear)();
     void (*expect)(BuilderState&);
   } const cases[] = {
-      {"ClearFromClause", &clsOrbelin::ClearFromClause, [](BuilderState& s) { s.tables.clear(); }},
+      {"ClearFromClause", &clsOrbelin::ClearFromClause, [](BuilderState& s) { s.from.Clear(); }},
       {"ClearWhereClause", &clsOrbelin::ClearWhereClause,
-       [](BuilderState& s) {
-         s.where_items.clear();
-         s.where_logic.clear();
-       }},
+       [](BuilderState& s) { s.where_items.clear(); }},
       {"ClearOrderClause", &clsOrbelin::ClearOrderClause,
-       [](BuilderState& s) {
-         s.order_items.clear();
-         s.order_desc_flags.clear();
-       }},
+       [](BuilderState& s) { s.order_items.clear(); }},
       {"ClearFields", &clsOrbelin::ClearFields, [](BuilderState& s) { s.field_items.clear(); }},
       {"ClearValues", &clsOrbelin::ClearValues, [](BuilderState& s) { s.value_items.clear(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    clsOrbelin b = filled();
+    clsOrbelin b = Filled();
     BuilderState expected = S(b);
     c.expect(expected);
     (b.*c.clear)();
-    EXPECT_TRUE(S(b) == expected);
+    EXPECT_EQ(S(b), expected);
   }
 }
 
@@ -126,14 +162,15 @@ TEST(AddTable, ListsEachNameOnceAndBecomesTheFromSource) {
   b.AddTable(u"Orders");
   b.AddTable(u"orders");
   b.AddTable(u"Customers");
-  EXPECT_EQ(S(b).tables.size(), 2u);
-  EXPECT_EQ(S(b).tables[0], u"Orders");
+  ASSERT_NE(S(b).from.tables(), nullptr);
+  EXPECT_EQ(S(b).from.tables()->size(), 2u);
+  EXPECT_EQ((*S(b).from.tables())[0], u"Orders");
   b.ComplexFromClause(u"Customers c");
   b.AddTable(u"Customers");
   EXPECT_EQ(b.ComplexFromClause(), u"");
   b.SetupJoin(u"A", u"ID", u"B", u"AID", CLAUSE_EQUALS, LEFT_JOIN);
   b.AddTable(u"Orders");
-  EXPECT_FALSE(S(b).has_join);
+  EXPECT_EQ(S(b).from.join(), nullptr);
   EXPECT_EQ(b.JoinType(), INNER_JOIN);
   EXPECT_EQ(b.SQL(), u"SELECT * FROM Orders");
 }
@@ -145,10 +182,10 @@ TEST(AddTable, The32768thTableFailsAndChangesNothing) {
     b.AddTable(std::u16string(n.begin(), n.end()));
   }
   b.AddTable(u"t0");  // already listed: no new entry, no error
-  EXPECT_EQ(S(b).tables.size(), 32767u);
+  EXPECT_EQ(b.TableCount(), 32767);
   const BuilderState before = S(b);
   EXPECT_EQ(ErrorOf([&] { b.AddTable(u"New"); }), kErrOverflow);
-  EXPECT_TRUE(S(b) == before);
+  EXPECT_EQ(S(b), before);
 }
 
 TEST(AddOrderClause, PairsFlagsWithColumns) {
@@ -179,14 +216,14 @@ TEST(AddOrderClause, FailuresRecordNothing) {
   }
   clsOrbelin b;
   EXPECT_EQ(ErrorOf([&] { b.AddOrderClause(std::u16string(32767, u'.')); }), kErrOverflow);
-  EXPECT_TRUE(S(b).order_items.empty() && S(b).order_desc_flags.empty());
+  EXPECT_TRUE(S(b).order_items.empty());
 }
 
 TEST(AddComplexWhereClause, StoresClauseAndLogicUnchanged) {
   clsOrbelin b;
   b.AddComplexWhereClause(u" A = 1 OR b = 2 ", 7);
   EXPECT_EQ(S(b).where_items[0], u" A = 1 OR b = 2 ");
-  EXPECT_EQ(S(b).where_logic[0], 7);
+  EXPECT_EQ(S(b).where_items.info(0).logic, 7);
 }
 
 TEST(Capacity, ConditionsAndSortColumnsStopAt32767) {
@@ -198,7 +235,7 @@ TEST(Capacity, ConditionsAndSortColumnsStopAt32767) {
   const BuilderState before = S(b);
   EXPECT_EQ(ErrorOf([&] { b.AddComplexWhereClause(u"c"); }), kErrOverflow);
   EXPECT_EQ(ErrorOf([&] { b.AddOrderClause(u"o"); }), kErrOverflow);
-  EXPECT_TRUE(S(b) == before);
+  EXPECT_EQ(S(b), before);
 }
 
 }  // namespace

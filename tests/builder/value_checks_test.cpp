@@ -9,13 +9,12 @@
 
 #include "orbelin/error.hpp"
 #include "orbelin/value.hpp"
+#include "test_util.hpp"
 
 namespace orbelin::internal {
 namespace {
 
-struct OtherObject : Object {};
-
-Value Other() { return Value::ObjectRef(std::make_shared<OtherObject>()); }
+using testing::OtherObjectRef;
 
 // A two-by-two array: a single position addresses none of its elements.
 Value TwoDimensional() {
@@ -69,13 +68,14 @@ TEST(IsValidValue, JudgesEachKindAndEachListShape) {
       {"record", Value::Record(), kInvalid},
       {"data object", Value::DataObject(), kInvalid},
       {"null object reference", Value::Nothing(), kInvalid},
-      {"object that is not a collection", Other(), kInvalid},
+      {"object that is not a collection", OtherObjectRef(), kInvalid},
       {"reference to an omitted argument", Value::Ref(missing_target), kInvalid},
       {"reference to a text", Value::Ref(text_target), kValid},
 
       // Collections: items by the item check.
       {"empty collection", Value::NewCollection(), kValid},
-      {"collection of 1, a and another object", Value::NewCollection({1, u"a", Other()}), kValid},
+      {"collection of 1, a and another object", Value::NewCollection({1, u"a", OtherObjectRef()}),
+       kValid},
       {"collection holding a null object reference", Value::NewCollection({Value::Nothing()}),
        kValid},
       {"collection of 1 and an error code", Value::NewCollection({1, Value::Missing()}), kInvalid},
@@ -106,7 +106,7 @@ TEST(IsValidValue, JudgesEachKindAndEachListShape) {
        Value::Array({Value::TypedArray(kErrorCode, {Value::Missing()})}), kValid},
       {"array of texts", Value::TypedArray(kText, {u"a", u"b"}), kValid},
       {"array of machine-size integers", Value::TypedArray(kIntPtr, {Value::IntPtr(1)}), kInvalid},
-      {"array holding an object", Value::Array({Other()}), kValid},
+      {"array holding an object", Value::Array({OtherObjectRef()}), kValid},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,8 +147,8 @@ TEST(ListShape, TellsArraysAndCollectionsFromEverythingElse) {
   EXPECT_EQ(ShapeOf(Value::NewCollection()), ListShape::kCollection);
   Value target = Value::NewCollection({1});
   EXPECT_EQ(ShapeOf(Value::Ref(target)), ListShape::kCollection);
-  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(), Other(),
-                         Value::Missing()}) {
+  for (const Value& v : {Value(u"abc"), Value(5), Value(), Value::Null(), Value::Nothing(),
+                         OtherObjectRef(), Value::Missing()}) {
     EXPECT_EQ(ShapeOf(v), ListShape::kNotAList);
   }
 }

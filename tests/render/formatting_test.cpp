@@ -1,3 +1,4 @@
+// Names, column texts, quoting, operator words, wildcards and date literals.
 #include "render/formatting.hpp"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
+#include "orbelin/text.hpp"
 #include "render/state.hpp"
 #include "test_util.hpp"
 
@@ -21,23 +22,23 @@ using testing::Show;
 BuilderState& S(clsOrbelin& b) { return StateAccess::Of(b); }
 
 void Where(BuilderState& s, std::u16string_view condition, std::int32_t logic) {
-  s.where_items.push_back(condition);
-  s.where_logic.push_back(logic);
+  s.where_items.push_back(condition, {.logic = logic});
 }
 void Order(BuilderState& s, std::u16string_view column, bool descending) {
-  s.order_items.push_back(column);
-  s.order_desc_flags.push_back(descending);
+  s.order_items.push_back(column, {.descending = descending});
 }
 void Join(BuilderState& s, std::int32_t join_type, std::int32_t sql_type,
           std::u16string field1 = u"ID", std::int32_t op = CLAUSE_EQUALS) {
-  s.has_join = true;
-  s.join_table1 = u"Customers";
-  s.join_field1 = std::move(field1);
-  s.join_table2 = u"Orders";
-  s.join_field2 = u"CustomerID";
-  s.join_op = op;
-  s.join_type = join_type;
+  s.from.Replace(internal::JoinSource{.table1 = u"Customers",
+                                      .field1 = std::move(field1),
+                                      .table2 = u"Orders",
+                                      .field2 = u"CustomerID",
+                                      .op = op});
+  s.from.set_join_type(join_type);
   s.sql_type = sql_type;
+}
+void Clause(BuilderState& s, std::u16string clause) {
+  s.from.Replace(internal::ClauseSource{std::move(clause)});
 }
 
 struct RenderCase {
@@ -49,19 +50,19 @@ struct RenderCase {
 TEST(BuildSQL, WorkedExamples) {
   const RenderCase cases[] = {
       {"new instance", [](BuilderState&) {}, u""},
-      {"one table", [](BuilderState& s) { s.tables.Add(u"Customers"); },
+      {"one table", [](BuilderState& s) { s.from.AddTable(u"Customers"); },
        u"SELECT * FROM Customers"},
       {"two tables, two columns",
        [](BuilderState& s) {
-         s.tables.Add(u"Customers");
-         s.tables.Add(u"Orders");
+         s.from.AddTable(u"Customers");
+         s.from.AddTable(u"Orders");
          s.field_items.push_back(u"Customers.Name");
          s.field_items.push_back(u"Orders.Total");
        },
        u"SELECT Customers.Name, Orders.Total FROM Customers, Orders"},
       {"conditions and sort columns",
        [](BuilderState& s) {
-         s.tables.Add(u"Customers");
+         s.from.AddTable(u"Customers");
          s.field_items.push_back(u"Name");
          s.field_items.push_back(u"City");
          Where(s, u"City = 'Paris'", LOGIC_AND);
@@ -74,31 +75,15 @@ TEST(BuildSQL, WorkedExamples) {
        u"(Age > 30) ORDER BY Name DESC, City"},
       {"written FROM clause",
        [](BuilderState& s) {
-         s.complex_from_clause = u"Customers c INNER JOIN Orders o ON c.ID = o.CustomerID";
+         Clause(s, u"Customers c INNER JOIN Orders o ON c.ID = o.CustomerID");
          s.field_items.push_back(u"c.Name");
        },
        u"SELECT c.Name FROM Customers c INNER JOIN Orders o ON c.ID = o.CustomerID"},
-      {"inner join, Access", [](BuilderState& s) { Join(s, INNER_JOIN, SQL_TYPE_ACCESS); },
-       u"SELECT * FROM Customers INNER JOIN Orders ON Customers.ID = Orders.CustomerID"},
-      {"inner join, ANSI", [](BuilderState& s) { Join(s, INNER_JOIN, SQL_TYPE_ANSI); },
-       u"SELECT * FROM Customers JOIN Orders ON Customers.ID = Orders.CustomerID"},
-      {"left join, Access", [](BuilderState& s) { Join(s, LEFT_JOIN, SQL_TYPE_ACCESS); },
-       u"SELECT * FROM Customers  LEFT JOIN Orders ON Customers.ID = Orders.CustomerID"},
-      {"left join, ANSI", [](BuilderState& s) { Join(s, LEFT_JOIN, SQL_TYPE_ANSI); },
-       u"SELECT * FROM Customers  LEFT JOIN Orders ON Customers.ID = Orders.CustomerID"},
-      {"right join, ANSI", [](BuilderState& s) { Join(s, RIGHT_JOIN, SQL_TYPE_ANSI); },
-       u"SELECT * FROM Customers  RIGHT JOIN Orders ON Customers.ID = Orders.CustomerID"},
-      {"full join, Access", [](BuilderState& s) { Join(s, FULL_JOIN, SQL_TYPE_ACCESS); },
-       u"SELECT * FROM Customers  INNER JOIN Orders ON Customers.ID = Orders.CustomerID"},
-      {"full join, ANSI", [](BuilderState& s) { Join(s, FULL_JOIN, SQL_TYPE_ANSI); },
-       u"SELECT * FROM Customers  FULL JOIN Orders ON Customers.ID = Orders.CustomerID"},
-      {"qualified first column",
-       [](BuilderState& s) { Join(s, INNER_JOIN, SQL_TYPE_ACCESS, u"c.ID", CLAUSE_DOESNOTEQUAL); },
-       u"SELECT * FROM Customers INNER JOIN Orders ON c.ID <> Orders.CustomerID"},
+      // Joins in each dialect and type: SetupJoin's rendering table.
       {"insert ignores conditions and sort columns",
        [](BuilderState& s) {
          s.statement_type = TYPE_INSERT;
-         s.tables.Add(u"Customers");
+         s.from.AddTable(u"Customers");
          s.field_items.push_back(u"Name");
          s.field_items.push_back(u"City");
          s.value_items = {Value(u"'Smith'"), Value(u"'Paris'")};
@@ -109,14 +94,14 @@ TEST(BuildSQL, WorkedExamples) {
       {"insert without columns",
        [](BuilderState& s) {
          s.statement_type = TYPE_INSERT;
-         s.tables.Add(u"Customers");
+         s.from.AddTable(u"Customers");
          s.value_items = {Value(u"'Smith'"), Value(42)};
        },
        u"INSERT INTO Customers VALUES ('Smith', 42)"},
       {"insert with columns only",
        [](BuilderState& s) {
          s.statement_type = TYPE_INSERT;
-         s.tables.Add(u"Customers");
+         s.from.AddTable(u"Customers");
          s.field_items.push_back(u"Name");
          s.field_items.push_back(u"City");
        },
@@ -124,14 +109,14 @@ TEST(BuildSQL, WorkedExamples) {
       {"insert with neither",
        [](BuilderState& s) {
          s.statement_type = TYPE_INSERT;
-         s.tables.Add(u"Customers");
+         s.from.AddTable(u"Customers");
        },
        u"INSERT INTO Customers"},
       {"update uses the shorter list",
        [](BuilderState& s) {
          s.statement_type = TYPE_UPDATE;
-         s.tables.Add(u"Customers");
-         s.tables.Add(u"Other");
+         s.from.AddTable(u"Customers");
+         s.from.AddTable(u"Other");
          for (auto f : {u"Name", u"City", u"Age"}) s.field_items.push_back(f);
          s.value_items = {Value(u"'Smith'"), Value(u"'Paris'")};
          Where(s, u"ID = 5", LOGIC_OR);
@@ -141,7 +126,7 @@ TEST(BuildSQL, WorkedExamples) {
       {"update without values",
        [](BuilderState& s) {
          s.statement_type = TYPE_UPDATE;
-         s.tables.Add(u"Customers");
+         s.from.AddTable(u"Customers");
          s.field_items.push_back(u"Name");
          Where(s, u"ID = 5", LOGIC_AND);
        },
@@ -149,8 +134,8 @@ TEST(BuildSQL, WorkedExamples) {
       {"delete with two tables uses the first",
        [](BuilderState& s) {
          s.statement_type = TYPE_DELETE;
-         s.tables.Add(u"Customers");
-         s.tables.Add(u"Orders");
+         s.from.AddTable(u"Customers");
+         s.from.AddTable(u"Orders");
          Where(s, u"City = 'Paris'", LOGIC_AND);
          Where(s, u"Age > 30", LOGIC_OR);
          Order(s, u"Name", true);
@@ -166,12 +151,12 @@ TEST(BuildSQL, WorkedExamples) {
       {"negative statement type",
        [](BuilderState& s) {
          s.statement_type = -1;
-         s.tables.Add(u"T");
+         s.from.AddTable(u"T");
        },
        u""},
       {"logic 5 renders OR, first logic never shows",
        [](BuilderState& s) {
-         s.tables.Add(u"T");
+         s.from.AddTable(u"T");
          Where(s, u"a = 1", LOGIC_OR);
          Where(s, u"b = 2", 5);
          Where(s, u"c = 3", LOGIC_AND);
@@ -179,14 +164,14 @@ TEST(BuildSQL, WorkedExamples) {
        u"SELECT * FROM T WHERE (a = 1) OR (b = 2) AND (c = 3)"},
       {"fragments are pasted unchanged",
        [](BuilderState& s) {
-         s.tables.Add(u"T");
+         s.from.AddTable(u"T");
          s.field_items.push_back(u"a, b FROM x");
        },
        u"SELECT a, b FROM x FROM T"},
       {"null and empty values render NULL, a date its literal",
        [](BuilderState& s) {
          s.statement_type = TYPE_INSERT;
-         s.tables.Add(u"T");
+         s.from.AddTable(u"T");
          s.value_items = {Value(1),     Value(u"'a'"), Value::Null(),
                           Value(u"''"), Value(),       Value::DateFromParts(2026, 12, 22)};
        },
@@ -195,7 +180,7 @@ TEST(BuildSQL, WorkedExamples) {
        [](BuilderState& s) {
          s.statement_type = TYPE_UPDATE;
          s.sql_type = SQL_TYPE_ACCESS;
-         s.tables.Add(u"T");
+         s.from.AddTable(u"T");
          s.field_items.push_back(u"D");
          s.value_items = {Value::DateFromParts(2026, 12, 22, 10, 30, 0)};
        },
@@ -302,19 +287,25 @@ TEST(BuildSQL, FailuresLeaveTheStateAsItWas) {
       {"delete without table, written clause set",
        [](BuilderState& s) {
          s.statement_type = TYPE_DELETE;
-         s.complex_from_clause = u"T";
+         Clause(s, u"T");
        },
        kErrSubscriptOutOfRange},
       {"insert into a blank table",
        [](BuilderState& s) {
          s.statement_type = TYPE_INSERT;
-         s.tables.Add(u"");
+         s.from.AddTable(u"");
+       },
+       kErrTableNameNotSet},
+      {"insert into a table of blanks",
+       [](BuilderState& s) {
+         s.statement_type = TYPE_INSERT;
+         s.from.AddTable(u"   ");
        },
        kErrTableNameNotSet},
       {"insert of an array value",
        [](BuilderState& s) {
          s.statement_type = TYPE_INSERT;
-         s.tables.Add(u"T");
+         s.from.AddTable(u"T");
          s.value_items = {Value(1), Value::Array({Value(2)})};
        },
        kErrTypeMismatch},
@@ -325,8 +316,14 @@ TEST(BuildSQL, FailuresLeaveTheStateAsItWas) {
     S(b).sql_text = u"previous";
     c.setup(S(b));
     const BuilderState before = S(b);
-    EXPECT_EQ(ErrorOf([&] { b.SQL(); }), c.error);
-    EXPECT_TRUE(S(b) == before);
+    try {
+      b.SQL();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.error);
+      EXPECT_EQ(ToUtf8(e.description()), ToUtf8(StandardDescription(c.error)));
+    }
+    EXPECT_EQ(S(b), before);
   }
 }
 
@@ -338,19 +335,6 @@ TEST(BuildSQL, BlankTableOfUpdateAndDeleteRendersNothing) {
     b.AddValue(Value(1));
     b.StatementType(type);
     EXPECT_EQ(b.SQL(), u"") << type;
-  }
-}
-
-TEST(BuildSQL, TableNameMustBeSetDescription) {
-  clsOrbelin b;
-  b.AddTable(u"   ");
-  b.StatementType(TYPE_INSERT);
-  try {
-    b.SQL();
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), 25000);
-    EXPECT_EQ(e.description(), u"Table Name property must be set");
   }
 }
 
