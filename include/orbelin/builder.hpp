@@ -17,7 +17,8 @@
 // comment says otherwise, what it recorded before the failure stays recorded.
 // An operation that runs out of memory throws std::bad_alloc and changes
 // nothing (the Op written back by AddSimpleWhereClause aside).
-// Enumeration-typed properties and parameters take any 32-bit number.
+// Enumeration-typed properties and parameters take any 32-bit number through
+// a cast (static_cast<CLAUSE_OPERATOR>(n)); the defaults are those of enums.hpp.
 #ifndef ORBELIN_BUILDER_HPP_
 #define ORBELIN_BUILDER_HPP_
 
@@ -72,19 +73,19 @@ class clsOrbelin {
 
   // A number up to 3 (negative ones included) is stored; anything greater,
   // TYPE_OTHER among them, stores TYPE_SELECT.
-  std::int32_t StatementType() const;
-  void StatementType(std::int32_t type);
+  STATEMENT_TYPE StatementType() const;
+  void StatementType(STATEMENT_TYPE type);
 
   // Only SQL_TYPE_ACCESS and SQL_TYPE_ANSI are stored; other numbers are ignored.
-  std::int32_t SQLType() const;
-  void SQLType(std::int32_t dialect);
+  SQL_TYPE SQLType() const;
+  void SQLType(SQL_TYPE dialect);
 
   // ---- Columns, tables, sort columns ----------------------------------------
 
   // Records a column, prefixed by its table when TableName is not "":
   // AddField(u"Order Date", u"Sales Data") records [Sales Data].[Order Date].
   // Throws Error 6 for a name with 32767 or more dots; nothing is recorded.
-  void AddField(std::u16string_view FieldName, std::u16string_view TableName = {});
+  void AddField(std::u16string_view FieldName, std::u16string_view TableName = kOmittedText);
 
   // Adds a table unless one of the same name in any letter case is listed, and
   // in either case clears the join and the written FROM clause. Throws Error 6
@@ -95,13 +96,14 @@ class clsOrbelin {
   // Records a sort column, descending when OrderDesc converts to true. Throws
   // Error 13 (94 for null) when OrderDesc has no Boolean form, Error 6 at 32767
   // sort columns or for a name with 32767 or more dots; nothing is recorded.
-  void AddOrderClause(std::u16string_view FieldName, const Value& OrderDesc = Value(false),
-                      std::u16string_view TableName = {});
+  void AddOrderClause(std::u16string_view FieldName,
+                      const Value& OrderDesc = Value(kDefaultOrderDesc),
+                      std::u16string_view TableName = kOmittedText);
 
   // Records a condition written in full, unchanged. Logic joins it to the
   // conditions before it (0 is AND, any other number OR). Throws Error 6 at
   // 32767 conditions; nothing is recorded.
-  void AddComplexWhereClause(std::u16string_view Clause, std::int32_t Logic = LOGIC_AND);
+  void AddComplexWhereClause(std::u16string_view Clause, WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
 
   // ---- Conditions -----------------------------------------------------------
 
@@ -111,13 +113,14 @@ class clsOrbelin {
   // Throws Error 25020 for a value of a refused kind, Error 6 at 32767
   // conditions, Error 94 for a null value; nothing is recorded in any case.
   void AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
-                            std::u16string_view TableName = {}, std::int32_t Op = CLAUSE_EQUALS,
-                            std::int32_t Logic = LOGIC_AND);
+                            std::u16string_view TableName = kOmittedText,
+                            CLAUSE_OPERATOR Op = kDefaultOp,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
   // The same, with Op read and written back: a CLAUSE_LIKE on a value that is
   // not text leaves *Op as CLAUSE_EQUALS, even when the call then fails.
   void AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
-                            std::u16string_view TableName, std::int32_t* Op,
-                            std::int32_t Logic = LOGIC_AND);
+                            std::u16string_view TableName, CLAUSE_OPERATOR* Op,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
 
   // ---- Column and value lists -----------------------------------------------
 
@@ -143,7 +146,7 @@ class clsOrbelin {
   // TableName when it is not ""; elements without text are skipped. Throws
   // Error 25010 when FieldList is neither (nothing recorded) and 25030 at an
   // invalid element (the columns before it stay).
-  void ListAddFields(const Value& FieldList, std::u16string_view TableName = {});
+  void ListAddFields(const Value& FieldList, std::u16string_view TableName = kOmittedText);
 
   // Records each element of an array or collection as a value: texts quoted
   // when AutoQuote is on, any other element as the Value it is. Errors as for
@@ -160,13 +163,13 @@ class clsOrbelin {
   // 0 when omitted, keeps the current join type. Throws Error 6 for a name with
   // 32767 or more dots; nothing changes then.
   void SetupJoin(std::u16string_view Table1, std::u16string_view Field1, std::u16string_view Table2,
-                 std::u16string_view Field2, std::int32_t Op = CLAUSE_EQUALS,
-                 std::int32_t JoinType = 0);
+                 std::u16string_view Field2, CLAUSE_OPERATOR Op = kDefaultOp,
+                 JOIN_TYPE JoinType = kOmittedJoinType);
 
   // The kind of join: 1 to 4 are stored (FULL_JOIN in both dialects), any
   // other number is ignored.
-  std::int32_t JoinType() const;
-  void JoinType(std::int32_t join_type);
+  JOIN_TYPE JoinType() const;
+  void JoinType(JOIN_TYPE join_type);
 
   // A FROM clause written as text, stored trimmed and without a leading FROM;
   // writing it replaces the table list and the join.

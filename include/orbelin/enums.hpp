@@ -1,10 +1,15 @@
-// The five enumerations of the builder's interface. They are plain 32-bit
-// numbers: every property and parameter typed by them accepts any 32-bit value,
-// and each operation says what it does with numbers outside the list.
+// The five enumerations of the builder's interface, and the defaults of its
+// optional parameters. Each enumeration has a 32-bit underlying type, so any
+// 32-bit number reaches a parameter or property typed by it through a cast
+// (static_cast<JOIN_TYPE>(7)), and each operation says what it does with
+// numbers outside the list. The numbers and defaults are stated here once:
+// the member table, the late-bound dispatch, the C++ default arguments and
+// the Windows server's early-bound methods all read them from this file.
 #ifndef ORBELIN_ENUMS_HPP_
 #define ORBELIN_ENUMS_HPP_
 
 #include <cstdint>
+#include <string_view>
 
 namespace orbelin {
 
@@ -44,6 +49,21 @@ enum SQL_TYPE : std::int32_t {
   SQL_TYPE_ACCESS = 0,
   SQL_TYPE_ANSI = 1,
 };
+
+// ---- Defaults of the optional parameters --------------------------------------
+
+// Op of AddSimpleWhereClause and SetupJoin.
+inline constexpr CLAUSE_OPERATOR kDefaultOp = CLAUSE_EQUALS;
+// Logic of AddSimpleWhereClause and AddComplexWhereClause.
+inline constexpr WHERE_CLAUSE_LOGIC kDefaultLogic = LOGIC_AND;
+// OrderDesc of AddOrderClause.
+inline constexpr bool kDefaultOrderDesc = false;
+// JoinType of SetupJoin has no stated default: an omitted one arrives as 0,
+// which is no join type, so the current one is kept.
+inline constexpr JOIN_TYPE kOmittedJoinType = static_cast<JOIN_TYPE>(0);
+// The optional texts (TableName, ...) have no stated default either: an
+// omitted one arrives as empty text.
+inline constexpr std::u16string_view kOmittedText{};
 
 }  // namespace orbelin
 

@@ -2,9 +2,9 @@
 // DllCanUnloadNow.
 #include <atomic>
 
-#include "automation/type_library.hpp"
 #include "base/text_util.hpp"
 #include "orbelin/dispatch.hpp"
+#include "orbelin/internal/orbelin_library.hpp"
 
 namespace orbelin {
 namespace {
@@ -30,20 +30,20 @@ AutomationObject::~AutomationObject() { live_objects.fetch_sub(1, std::memory_or
 
 const ClassFactory* ClassFactory::Find(std::u16string_view prog_id_or_class_id) noexcept {
   static const ClassFactory factory;
-  const auto& library = automation::TypeLibrary();
-  if (internal::EqualsNoCase(prog_id_or_class_id, library.prog_id) ||
-      SameGuid(prog_id_or_class_id, library.class_guid)) {
+  const auto& cls = automation::kClsOrbelinClass;
+  if (internal::EqualsNoCase(prog_id_or_class_id, cls.prog_id) ||
+      SameGuid(prog_id_or_class_id, cls.guid)) {
     return &factory;
   }
   return nullptr;
 }
 
 std::u16string_view ClassFactory::prog_id() const noexcept {
-  return automation::TypeLibrary().prog_id;
+  return automation::kClsOrbelinClass.prog_id;
 }
 
 std::u16string_view ClassFactory::class_id() const noexcept {
-  return automation::TypeLibrary().class_guid;
+  return automation::kClsOrbelinClass.guid;
 }
 
 std::unique_ptr<AutomationObject> ClassFactory::CreateInstance() const {

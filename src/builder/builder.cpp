@@ -66,14 +66,16 @@ void clsOrbelin::AutoLike(bool on) { state().auto_like = on; }
 bool clsOrbelin::AutoQuote() const { return state().auto_quote; }
 void clsOrbelin::AutoQuote(bool on) { state().auto_quote = on; }
 
-std::int32_t clsOrbelin::StatementType() const { return state().statement_type; }
-void clsOrbelin::StatementType(std::int32_t type) {
+STATEMENT_TYPE clsOrbelin::StatementType() const {
+  return static_cast<STATEMENT_TYPE>(state().statement_type);
+}
+void clsOrbelin::StatementType(STATEMENT_TYPE type) {
   // TYPE_OTHER and anything above it are not statements the builder renders.
   state().statement_type = type <= TYPE_DELETE ? type : TYPE_SELECT;
 }
 
-std::int32_t clsOrbelin::SQLType() const { return state().sql_type; }
-void clsOrbelin::SQLType(std::int32_t dialect) {
+SQL_TYPE clsOrbelin::SQLType() const { return static_cast<SQL_TYPE>(state().sql_type); }
+void clsOrbelin::SQLType(SQL_TYPE dialect) {
   if (dialect == SQL_TYPE_ACCESS || dialect == SQL_TYPE_ANSI) state().sql_type = dialect;
 }
 
@@ -101,7 +103,7 @@ void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& Orde
       {.descending = descending});
 }
 
-void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, std::int32_t Logic) {
+void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, WHERE_CLAUSE_LOGIC Logic) {
   BuilderState& s = state();
   CheckCapacity(s.where_items.size());
   s.where_items.push_back(Clause, {.logic = Logic});

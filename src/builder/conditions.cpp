@@ -56,14 +56,14 @@ void AppendConditionValue(internal::ConditionList::Chars& out, const Value& v, s
 }  // namespace
 
 void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
-                                      std::u16string_view TableName, std::int32_t Op,
-                                      std::int32_t Logic) {
+                                      std::u16string_view TableName, CLAUSE_OPERATOR Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
   AddSimpleWhereClause(FieldName, value, TableName, &Op, Logic);
 }
 
 void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
-                                      std::u16string_view TableName, std::int32_t* Op,
-                                      std::int32_t Logic) {
+                                      std::u16string_view TableName, CLAUSE_OPERATOR* Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
   internal::BuilderState& s = state();
   const Value& v = value.deref();
 
@@ -80,10 +80,10 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
     // Only LIKE falls back to "=" for a value that is not text, and the caller
     // sees the change even if the call fails further on. The starts-with and
     // ends-with forms keep their wildcard even for a number ("Code LIKE '12%'").
-    std::int32_t op = Op ? *Op : CLAUSE_EQUALS;
+    std::int32_t op = Op ? *Op : kDefaultOp;
     if (op == CLAUSE_LIKE && v.kind() != kText) {
       op = CLAUSE_EQUALS;
-      if (Op) *Op = op;
+      if (Op) *Op = CLAUSE_EQUALS;
     }
 
     out.push_back(u' ');

@@ -98,8 +98,8 @@ std::int32_t CountSourceTables(const FromSource& source) {
 }  // namespace internal
 
 void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field1,
-                           std::u16string_view Table2, std::u16string_view Field2, std::int32_t Op,
-                           std::int32_t JoinType) {
+                           std::u16string_view Table2, std::u16string_view Field2,
+                           CLAUSE_OPERATOR Op, JOIN_TYPE JoinType) {
   internal::BuilderState& s = state();
   // The join is made whole before it replaces anything, so a name that fails
   // leaves the previous FROM source in place.
@@ -117,9 +117,9 @@ void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field
   }
 }
 
-std::int32_t clsOrbelin::JoinType() const { return state().from.join_type(); }
+JOIN_TYPE clsOrbelin::JoinType() const { return static_cast<JOIN_TYPE>(state().from.join_type()); }
 
-void clsOrbelin::JoinType(std::int32_t join_type) {
+void clsOrbelin::JoinType(JOIN_TYPE join_type) {
   if (internal::IsJoinType(join_type)) state().from.set_join_type(join_type);
 }
 

@@ -2,7 +2,7 @@
 // of that table by the host is in this file.
 #include "interface_view.hpp"
 
-#include "automation/type_library.hpp"
+#include "orbelin/internal/orbelin_library.hpp"
 #include "orbelin/text.hpp"
 
 namespace orbelin::host {
@@ -13,7 +13,7 @@ using automation::ParamType;
 
 std::string Utf8(std::u16string_view s) { return ToUtf8(s); }
 
-std::string TypeName(ParamType type, std::u16string_view enum_name) {
+std::string TypeName(ParamType type, const automation::EnumInfo* enumeration) {
   switch (type) {
     case ParamType::kText:
       return "String";
@@ -24,22 +24,18 @@ std::string TypeName(ParamType type, std::u16string_view enum_name) {
     case ParamType::kInt32:
       return "Long";
     case ParamType::kEnum:
-      return Utf8(enum_name);
+      return Utf8(enumeration->name);
   }
   return "?";
 }
 
 // A default as a script would write it: an enumeration's member name, True
 // or False, or the number.
-std::string DefaultText(const automation::ParamInfo& p,
-                        std::span<const automation::EnumInfo> enums) {
+std::string DefaultText(const automation::ParamInfo& p) {
   if (p.type == ParamType::kBoolean) return p.default_value != 0 ? "True" : "False";
   if (p.type == ParamType::kEnum) {
-    for (const auto& e : enums) {
-      if (e.name != p.enum_name) continue;
-      for (const auto& m : e.members) {
-        if (m.value == p.default_value) return Utf8(m.name);
-      }
+    for (const auto& m : p.enumeration->members) {
+      if (m.value == p.default_value) return Utf8(m.name);
     }
   }
   return std::to_string(p.default_value);
@@ -57,21 +53,21 @@ const char* KindName(MemberKind kind) {
   return "?";
 }
 
-InterfaceView Build(const automation::TypeLibraryInfo& library) {
+InterfaceView Build(const automation::TypeLibraryInfo& library, const automation::ClassInfo& cls) {
   InterfaceView view;
-  view.class_name = Utf8(library.class_name);
-  view.interface_name = Utf8(library.interface_name);
-  view.prog_id = Utf8(library.prog_id);
-  for (const auto& m : library.members) {
+  view.class_name = Utf8(cls.name);
+  view.interface_name = Utf8(cls.default_interface->name);
+  view.prog_id = Utf8(cls.prog_id);
+  automation::ForEachMember(*cls.default_interface, [&](const automation::MemberInfo& m) {
     MemberView member{m.slot, Utf8(m.name), KindName(m.kind), m.dispid, {}, {}};
     if (m.kind == MemberKind::kPropertyGet)
       member.result_type = TypeName(m.result_type, m.result_enum);
     for (const auto& p : m.params) {
-      member.params.push_back({Utf8(p.name), TypeName(p.type, p.enum_name), p.by_ref, p.optional,
-                               p.param_array, p.has_default ? DefaultText(p, library.enums) : ""});
+      member.params.push_back({Utf8(p.name), TypeName(p.type, p.enumeration), p.by_ref, p.optional,
+                               p.param_array, p.has_default ? DefaultText(p) : ""});
     }
     view.members.push_back(std::move(member));
-  }
+  });
   for (const auto& e : library.enums) {
     EnumView en{Utf8(e.name), {}};
     for (const auto& m : e.members) en.members.push_back({Utf8(m.name), m.value});
@@ -83,7 +79,8 @@ InterfaceView Build(const automation::TypeLibraryInfo& library) {
 }  // namespace
 
 const InterfaceView& ClassInterface() {
-  static const InterfaceView view = Build(automation::TypeLibrary());
+  static const InterfaceView view =
+      Build(automation::kOrbelinLibrary, automation::kClsOrbelinClass);
   return view;
 }
 

@@ -165,17 +165,17 @@ class ClsOrbelinObject final : public ComObject<ClsOrbelinObject, _clsOrbelin, I
                                     ::CLAUSE_OPERATOR* Op, ::WHERE_CLAUSE_LOGIC* Logic) override {
     return Guard([&] {
       const orbelin::Value value = ToValue(Value);
-      std::int32_t op = Op ? static_cast<std::int32_t>(*Op) : orbelin::CLAUSE_EQUALS;
+      auto op = Op ? static_cast<orbelin::CLAUSE_OPERATOR>(*Op) : orbelin::kDefaultOp;
       struct WriteOp {
         ::CLAUSE_OPERATOR* to;
-        std::int32_t& from;
+        orbelin::CLAUSE_OPERATOR& from;
         ~WriteOp() {
           if (to) *to = static_cast<::CLAUSE_OPERATOR>(from);
         }
       } write_op{Op, op};
       builder().AddSimpleWhereClause(
           Text(FieldName), value, Text(TableName), &op,
-          Logic ? static_cast<std::int32_t>(*Logic) : orbelin::LOGIC_AND);
+          Logic ? static_cast<orbelin::WHERE_CLAUSE_LOGIC>(*Logic) : orbelin::kDefaultLogic);
     });
   }
 
@@ -187,13 +187,13 @@ class ClsOrbelinObject final : public ComObject<ClsOrbelinObject, _clsOrbelin, I
     return Read(out, builder().StatementType());
   }
   STDMETHODIMP put_StatementType(::STATEMENT_TYPE value) override {
-    return Guard([&] { builder().StatementType(value); });
+    return Guard([&] { builder().StatementType(static_cast<orbelin::STATEMENT_TYPE>(value)); });
   }
 
   STDMETHODIMP AddOrderClause(BSTR FieldName, VARIANT* OrderDesc, BSTR TableName) override {
     return Guard([&] {
       const orbelin::Value desc =
-          IsOmitted(OrderDesc) ? orbelin::Value(false) : ToValue(*OrderDesc);
+          IsOmitted(OrderDesc) ? orbelin::Value(orbelin::kDefaultOrderDesc) : ToValue(*OrderDesc);
       builder().AddOrderClause(Text(FieldName), desc, Text(TableName));
     });
   }
@@ -207,7 +207,8 @@ class ClsOrbelinObject final : public ComObject<ClsOrbelinObject, _clsOrbelin, I
   STDMETHODIMP AddComplexWhereClause(BSTR Clause, ::WHERE_CLAUSE_LOGIC* Logic) override {
     return Guard([&] {
       builder().AddComplexWhereClause(
-          Text(Clause), Logic ? static_cast<std::int32_t>(*Logic) : orbelin::LOGIC_AND);
+          Text(Clause),
+          Logic ? static_cast<orbelin::WHERE_CLAUSE_LOGIC>(*Logic) : orbelin::kDefaultLogic);
     });
   }
 
@@ -218,9 +219,10 @@ class ClsOrbelinObject final : public ComObject<ClsOrbelinObject, _clsOrbelin, I
   STDMETHODIMP SetupJoin(BSTR Table1, BSTR Field1, BSTR Table2, BSTR Field2, ::CLAUSE_OPERATOR* Op,
                          ::JOIN_TYPE* JoinType) override {
     return Guard([&] {
-      builder().SetupJoin(Text(Table1), Text(Field1), Text(Table2), Text(Field2),
-                          Op ? static_cast<std::int32_t>(*Op) : orbelin::CLAUSE_EQUALS,
-                          JoinType ? static_cast<std::int32_t>(*JoinType) : 0);
+      builder().SetupJoin(
+          Text(Table1), Text(Field1), Text(Table2), Text(Field2),
+          Op ? static_cast<orbelin::CLAUSE_OPERATOR>(*Op) : orbelin::kDefaultOp,
+          JoinType ? static_cast<orbelin::JOIN_TYPE>(*JoinType) : orbelin::kOmittedJoinType);
     });
   }
 
@@ -289,11 +291,11 @@ class ClsOrbelinObject final : public ComObject<ClsOrbelinObject, _clsOrbelin, I
 
   STDMETHODIMP get_JoinType(::JOIN_TYPE* out) override { return Read(out, builder().JoinType()); }
   STDMETHODIMP put_JoinType(::JOIN_TYPE value) override {
-    return Guard([&] { builder().JoinType(value); });
+    return Guard([&] { builder().JoinType(static_cast<orbelin::JOIN_TYPE>(value)); });
   }
   STDMETHODIMP get_SQLType(::SQL_TYPE* out) override { return Read(out, builder().SQLType()); }
   STDMETHODIMP put_SQLType(::SQL_TYPE value) override {
-    return Guard([&] { builder().SQLType(value); });
+    return Guard([&] { builder().SQLType(static_cast<orbelin::SQL_TYPE>(value)); });
   }
   STDMETHODIMP get_AutoBracket(VARIANT_BOOL* out) override {
     return Read(out, Bool(builder().AutoBracket()));

@@ -9,8 +9,8 @@
 
 #include "automation/com/com_base.hpp"
 #include "automation/com/server.hpp"
-#include "automation/type_library.hpp"
 #include "orbelin/dispatch.hpp"
+#include "orbelin/internal/orbelin_library.hpp"
 #include "orbelin_idl.h"
 
 namespace orbelin::com {
@@ -54,13 +54,14 @@ struct RegistryEntry {
 // The first key of each tree is what DllUnregisterServer removes.
 std::vector<RegistryEntry> ClassEntries(const std::wstring& path) {
   const auto& library = automation::TypeLibrary();
-  const std::wstring prog_id = Wide(library.prog_id);
-  const std::wstring clsid_key = L"CLSID\\" + Braced(library.class_guid);
+  const auto& cls = automation::kClsOrbelinClass;
+  const std::wstring prog_id = Wide(cls.prog_id);
+  const std::wstring clsid_key = L"CLSID\\" + Braced(cls.guid);
   const std::wstring version =
       std::to_wstring(library.major_version) + L"." + std::to_wstring(library.minor_version);
   return {
       {prog_id, L"", prog_id},
-      {prog_id + L"\\CLSID", L"", Braced(library.class_guid)},
+      {prog_id + L"\\CLSID", L"", Braced(cls.guid)},
       {clsid_key, L"", prog_id},
       {clsid_key + L"\\InprocServer32", L"", path},
       {clsid_key + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
@@ -71,8 +72,8 @@ std::vector<RegistryEntry> ClassEntries(const std::wstring& path) {
 }
 
 std::vector<std::wstring> ClassTrees() {
-  const auto& library = automation::TypeLibrary();
-  return {Wide(library.prog_id), L"CLSID\\" + Braced(library.class_guid)};
+  const auto& cls = automation::kClsOrbelinClass;
+  return {Wide(cls.prog_id), L"CLSID\\" + Braced(cls.guid)};
 }
 
 bool WriteEntry(const RegistryEntry& e) {

@@ -1,0 +1,135 @@
+// Binds the dispatch handlers of an interface to its member-table rows when
+// the code compiles: handler k serves row k of the interface's own members,
+// and its name and kind must be those of the row. A misspelt, missing or
+// misplaced handler is a compile error that names the row, so it can never
+// become a "not supported" (438) at run time. The bound rows are sorted by
+// dispatch id at compile time for the lookup of each call.
+//
+// A derived interface binds its own rows the same way; its dispatch looks up
+// its own bound rows first and the base's after them.
+#ifndef ORBELIN_AUTOMATION_MEMBER_BINDING_HPP_
+#define ORBELIN_AUTOMATION_MEMBER_BINDING_HPP_
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "automation/arguments.hpp"
+#include "orbelin/dispatch.hpp"
+#include "orbelin/internal/type_library.hpp"
+
+namespace orbelin::automation {
+
+// One handler: what the member does with the converted arguments.
+template <typename Target>
+struct Handler {
+  std::u16string_view name;
+  MemberKind kind;
+  Value (*call)(Target&, Arguments&);
+};
+
+// A member-table row with its handler and argument counts.
+template <typename Target>
+struct BoundMember {
+  const MemberInfo* member;
+  Arity arity;
+  Value (*call)(Target&, Arguments&);
+};
+
+// A name as a template argument, so that the compiler's message spells out
+// the row and the handler that do not match.
+template <std::size_t N>
+struct NameText {
+  char16_t text[N + 1] = {};
+  consteval NameText(std::u16string_view name) { std::copy(name.begin(), name.end(), text); }
+};
+template <NameText kRowName, NameText kHandlerName>
+inline constexpr bool kHandlerNamedAsItsRow = false;
+template <NameText kName>
+inline constexpr bool kHandlerNamedAsItsRow<kName, kName> = true;
+
+// The handler of a row; a row past the last handler has none.
+template <const auto& kHandlers, std::size_t kRow>
+consteval std::u16string_view HandlerName() {
+  if constexpr (kRow < std::size(kHandlers)) {
+    return kHandlers[kRow].name;
+  } else {
+    return u"(no handler)";
+  }
+}
+
+template <typename Target, const InterfaceInfo& kInterface, const auto& kHandlers, std::size_t kRow>
+consteval BoundMember<Target> BindRow() {
+  constexpr const MemberInfo& row = kInterface.members[kRow];
+  constexpr std::u16string_view handler_name = HandlerName<kHandlers, kRow>();
+  static_assert(kHandlerNamedAsItsRow<NameText<row.name.size()>(row.name),
+                                      NameText<handler_name.size()>(handler_name)>,
+                "the dispatch handler in this row's place is not named as the row: "
+                "one handler per member-table row, in slot order");
+  if constexpr (kRow < std::size(kHandlers)) {
+    static_assert(kHandlers[kRow].kind == row.kind,
+                  "the dispatch handler in this row's place is not of the row's kind");
+    static_assert(row.params.size() <= kMaxParams, "more parameters than Arguments holds");
+    return {&row, ArityOf(row), kHandlers[kRow].call};
+  } else {
+    return {&row, ArityOf(row), nullptr};
+  }
+}
+
+// Every own row of kInterface with its handler, sorted by dispatch id (a
+// property's read and write stay in slot order).
+template <typename Target, const InterfaceInfo& kInterface, const auto& kHandlers>
+consteval auto BindInterface() {
+  constexpr std::size_t kRows = kInterface.members.size();
+  static_assert(std::size(kHandlers) <= kRows,
+                "more dispatch handlers than member-table rows: one handler per row");
+  return []<std::size_t... kRow>(std::index_sequence<kRow...>) {
+    std::array<BoundMember<Target>, kRows> bound = {
+        BindRow<Target, kInterface, kHandlers, kRow>()...};
+    std::sort(bound.begin(), bound.end(), [](const auto& a, const auto& b) {
+      return a.member->dispid != b.member->dispid ? a.member->dispid < b.member->dispid
+                                                  : a.member->slot < b.member->slot;
+    });
+    return bound;
+  }
+  (std::make_index_sequence<kRows>{});
+}
+
+constexpr std::uint16_t FlagOf(MemberKind kind) noexcept {
+  switch (kind) {
+    case MemberKind::kMethod:
+      return kInvokeMethod;
+    case MemberKind::kPropertyGet:
+      return kInvokePropertyGet;
+    case MemberKind::kPropertyPut:
+      return kInvokePropertyPut;
+  }
+  return 0;
+}
+
+// The bound member with this id whose kind is among flags; nullptr when no
+// row has the id.
+template <typename Target>
+const BoundMember<Target>* Resolve(std::span<const BoundMember<Target>> bound, DispId id,
+                                   std::uint16_t flags) {
+  auto it = std::lower_bound(bound.begin(), bound.end(), id,
+                             [](const auto& b, DispId key) { return b.member->dispid < key; });
+  if (it == bound.end() || it->member->dispid != id) return nullptr;
+  bool readable = false;
+  for (; it != bound.end() && it->member->dispid == id; ++it) {
+    if ((flags & FlagOf(it->member->kind)) != 0) return &*it;
+    if (it->member->kind == MemberKind::kPropertyGet) readable = true;
+  }
+  // A property that can only be read rejects a write as an invalid
+  // assignment, as automation clients report it.
+  if (readable && (flags & kInvokePropertyPut) != 0) ThrowWrongArguments();
+  ThrowNotSupported();
+}
+
+}  // namespace orbelin::automation
+
+#endif  // ORBELIN_AUTOMATION_MEMBER_BINDING_HPP_
