@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orbelin/enums.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin::bench {
@@ -49,8 +50,8 @@ struct ConditionInput {
   bool is_text;
   std::u16string text;  // when is_text
   std::int32_t number;  // otherwise
-  std::int32_t op;
-  std::int32_t logic;
+  CLAUSE_OPERATOR op;
+  WHERE_CLAUSE_LOGIC logic;
   Value value;
 };
 struct ConditionsInput {

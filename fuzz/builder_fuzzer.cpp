@@ -302,7 +302,9 @@ class Driver {
               if (e.where_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
               e.where_items.push_back(clause, {.logic = logic});
             },
-            [&] { b_.AddComplexWhereClause(clause, logic); });
+            [&] {
+              b_.AddComplexWhereClause(clause, static_cast<orbelin::WHERE_CLAUSE_LOGIC>(logic));
+            });
         break;
       }
       case 13:
@@ -401,7 +403,10 @@ class Driver {
                 e.from.set_join_type(join_type);
               }
             },
-            [&] { b_.SetupJoin(t1, f1, t2, f2, op, join_type); });
+            [&] {
+              b_.SetupJoin(t1, f1, t2, f2, static_cast<orbelin::CLAUSE_OPERATOR>(op),
+                           static_cast<orbelin::JOIN_TYPE>(join_type));
+            });
         break;
       }
       case 26: {
@@ -411,7 +416,7 @@ class Driver {
             [&](BuilderState& e) {
               if (join_type >= 1 && join_type <= 4) e.from.set_join_type(join_type);
             },
-            [&] { b_.JoinType(join_type); });
+            [&] { b_.JoinType(static_cast<orbelin::JOIN_TYPE>(join_type)); });
         break;
       }
       case 27: {
@@ -456,7 +461,7 @@ class Driver {
             [&](BuilderState& e) {
               e.statement_type = type <= orbelin::TYPE_DELETE ? type : orbelin::TYPE_SELECT;
             },
-            [&] { b_.StatementType(type); });
+            [&] { b_.StatementType(static_cast<orbelin::STATEMENT_TYPE>(type)); });
         break;
       }
       default: {
@@ -466,7 +471,7 @@ class Driver {
             [&](BuilderState& e) {
               if (dialect == 0 || dialect == 1) e.sql_type = dialect;
             },
-            [&] { b_.SQLType(dialect); });
+            [&] { b_.SQLType(static_cast<orbelin::SQL_TYPE>(dialect)); });
         break;
       }
     }
@@ -532,15 +537,19 @@ class Driver {
           {.logic = logic});
     };
     if (in_.Bool()) {
-      Call("AddSimpleWhereClause", {6, 9, 13, 94, 25020}, OnFailure::kNothing, model,
-           [&] { b_.AddSimpleWhereClause(field, v, table, op, logic); });
+      Call("AddSimpleWhereClause", {6, 9, 13, 94, 25020}, OnFailure::kNothing, model, [&] {
+        b_.AddSimpleWhereClause(field, v, table, static_cast<orbelin::CLAUSE_OPERATOR>(op),
+                                static_cast<orbelin::WHERE_CLAUSE_LOGIC>(logic));
+      });
       return;
     }
     // The by-reference form: a LIKE on a value that is not text is written
     // back as "=" once the call gets that far, even when it fails later.
-    std::int32_t op_var = op;
-    Call("AddSimpleWhereClause(&Op)", {6, 9, 13, 94, 25020}, OnFailure::kNothing, model,
-         [&] { b_.AddSimpleWhereClause(field, v, table, &op_var, logic); });
+    auto op_var = static_cast<orbelin::CLAUSE_OPERATOR>(op);
+    Call("AddSimpleWhereClause(&Op)", {6, 9, 13, 94, 25020}, OnFailure::kNothing, model, [&] {
+      b_.AddSimpleWhereClause(field, v, table, &op_var,
+                              static_cast<orbelin::WHERE_CLAUSE_LOGIC>(logic));
+    });
     const std::int32_t expected_op = downgrade && reaches_downgrade ? orbelin::CLAUSE_EQUALS : op;
     Require(op_var == expected_op, "Op written back wrongly", "AddSimpleWhereClause(&Op)");
   }
@@ -610,7 +619,13 @@ class Driver {
         break;
       case 1:
         for (int i = static_cast<int>(s.where_items.size()); i < target; ++i) {
-          if (!Quiet([&] { b_.AddComplexWhereClause(u"x = 1", i % 3); }, 6)) break;
+          if (!Quiet(
+                  [&] {
+                    b_.AddComplexWhereClause(u"x = 1",
+                                             static_cast<orbelin::WHERE_CLAUSE_LOGIC>(i % 3));
+                  },
+                  6))
+            break;
         }
         break;
       case 2:

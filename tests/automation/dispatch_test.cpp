@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/type_library.hpp"
+#include "orbelin/internal/orbelin_library.hpp"
 #include "render/state.hpp"
 #include "test_util.hpp"
 
@@ -165,7 +165,7 @@ TEST(Invoke, EveryMemberActsAsItsDirectCall) {
 }
 
 TEST(Invoke, EveryMemberOfTheTypeLibraryHasACase) {
-  for (const auto& m : automation::TypeLibrary().members) {
+  for (const auto& m : automation::kClsOrbelinInterface.members) {
     const std::uint16_t flag = m.kind == automation::MemberKind::kMethod ? kInvokeMethod
                                : m.kind == automation::MemberKind::kPropertyGet
                                    ? kInvokePropertyGet
@@ -364,7 +364,7 @@ TEST(Invoke, OmittedArgumentsTakeTheirDefaults) {
   direct.AddOrderClause(u"E", Value(false), u"");
   direct.AddComplexWhereClause(u"F = 1", LOGIC_AND);
   direct.ListAddFields(Value::Array({Value(u"G")}), u"");
-  direct.SetupJoin(u"P", u"ID", u"Q", u"PID", CLAUSE_EQUALS, 0);
+  direct.SetupJoin(u"P", u"ID", u"Q", u"PID", CLAUSE_EQUALS, kOmittedJoinType);
   EXPECT_TRUE(StateAccess::Of(dispatched) == StateAccess::Of(direct));
   EXPECT_EQ(dispatched.JoinType(), RIGHT_JOIN);
 }

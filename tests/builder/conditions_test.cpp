@@ -42,12 +42,12 @@ struct ConditionCase {
 std::u16string Condition(const char16_t* field, const Value& value, const char16_t* table,
                          std::int32_t op, const Settings& settings) {
   clsOrbelin b;
-  b.SQLType(settings.dialect);
+  b.SQLType(static_cast<SQL_TYPE>(settings.dialect));
   b.AutoQuote(settings.auto_quote);
   b.AutoLike(settings.auto_like);
   b.AutoBracket(settings.auto_bracket);
   b.AddTable(u"T");
-  b.AddSimpleWhereClause(field, value, table, op);
+  b.AddSimpleWhereClause(field, value, table, static_cast<CLAUSE_OPERATOR>(op));
   const std::u16string sql = b.SQL();
   const std::u16string head = u"SELECT * FROM T WHERE (";
   if (sql.size() > head.size() && sql.starts_with(head) && sql.back() == u')') {
@@ -190,7 +190,7 @@ TEST(AddSimpleWhereClause, KeepsWhatWasRecordedWhenSettingsChange) {
 
 TEST(AddSimpleWhereClause, WritesTheDowngradedOperatorBack) {
   clsOrbelin b;
-  std::int32_t op = CLAUSE_LIKE;
+  CLAUSE_OPERATOR op = CLAUSE_LIKE;
   b.AddSimpleWhereClause(u"Qty", Value(5), {}, &op);
   EXPECT_EQ(op, CLAUSE_EQUALS);
 
@@ -198,7 +198,7 @@ TEST(AddSimpleWhereClause, WritesTheDowngradedOperatorBack) {
   b.AddSimpleWhereClause(u"Name", Value(u"Smith"), {}, &op);
   EXPECT_EQ(op, CLAUSE_LIKE);
 
-  for (std::int32_t kept : {CLAUSE_STARTWITH, CLAUSE_ENDWITH, CLAUSE_GREATERTHAN}) {
+  for (CLAUSE_OPERATOR kept : {CLAUSE_STARTWITH, CLAUSE_ENDWITH, CLAUSE_GREATERTHAN}) {
     op = kept;
     b.AddSimpleWhereClause(u"Qty", Value(5), {}, &op);
     EXPECT_EQ(op, kept);
@@ -215,7 +215,7 @@ TEST(AddSimpleWhereClause, StoresLogicAsPassed) {
   clsOrbelin b;
   b.AddTable(u"T");
   b.AddSimpleWhereClause(u"A", Value(1), {}, CLAUSE_EQUALS, LOGIC_OR);
-  b.AddSimpleWhereClause(u"B", Value(2), {}, CLAUSE_EQUALS, 5);
+  b.AddSimpleWhereClause(u"B", Value(2), {}, CLAUSE_EQUALS, static_cast<WHERE_CLAUSE_LOGIC>(5));
   b.AddSimpleWhereClause(u"C", Value(3), {}, CLAUSE_EQUALS, LOGIC_AND);
   const internal::ConditionList& conditions = StateAccess::Of(b).where_items;
   ASSERT_EQ(conditions.size(), 3u);
@@ -262,7 +262,7 @@ TEST(AddSimpleWhereClause, RecordsNothingWhenItFails) {
     b.AddSimpleWhereClause(u"A", Value(1));
     const auto& s = StateAccess::Of(b);
     const auto items_before = s.where_items;
-    std::int32_t op = c.op;
+    auto op = static_cast<CLAUSE_OPERATOR>(c.op);
     try {
       b.AddSimpleWhereClause(c.field, c.value, u"Tbl", &op, LOGIC_OR);
       ADD_FAILURE() << "no error";
@@ -294,7 +294,7 @@ TEST(AddSimpleWhereClause, HoldsAtMost32767Conditions) {
   EXPECT_EQ(s.where_items.size(), 32767u);
   EXPECT_EQ(Show(s.where_items.back()), Show(u"Last = 1"));
 
-  std::int32_t op = CLAUSE_LIKE;
+  CLAUSE_OPERATOR op = CLAUSE_LIKE;
   try {
     b.AddSimpleWhereClause(u"One more", Value(1), {}, &op);
     ADD_FAILURE() << "no error";

@@ -319,7 +319,7 @@ TEST(SetupJoin, StoresTheOperatorWhateverItsNumber) {
     if (op == CLAUSE_EQUALS) {
       b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID");
     } else {
-      b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID", op);
+      b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID", static_cast<CLAUSE_OPERATOR>(op));
     }
     ASSERT_NE(StateAccess::Of(b).from.join(), nullptr);
     EXPECT_EQ(StateAccess::Of(b).from.join()->op, op);
@@ -352,15 +352,25 @@ TEST(SetupJoin, ReplacesTheOtherSourcesAndNothingElse) {
 TEST(SetupJoin, ChangesNothingWhenANameFails) {
   const std::u16string& bad = OverflowingName();
   const std::function<void(clsOrbelin&)> calls[] = {
-      [&](clsOrbelin& b) { b.SetupJoin(bad, u"ID", u"Customers", u"ID", 6, LEFT_JOIN); },
-      [&](clsOrbelin& b) { b.SetupJoin(u"Orders", bad, u"Customers", u"ID", 6, LEFT_JOIN); },
-      [&](clsOrbelin& b) { b.SetupJoin(u"Orders", u"ID", bad, u"ID", 6, LEFT_JOIN); },
-      [&](clsOrbelin& b) { b.SetupJoin(u"Orders", u"ID", u"Customers", bad, 6, LEFT_JOIN); },
+      [&](clsOrbelin& b) {
+        b.SetupJoin(bad, u"ID", u"Customers", u"ID", CLAUSE_DOESNOTEQUAL, LEFT_JOIN);
+      },
+      [&](clsOrbelin& b) {
+        b.SetupJoin(u"Orders", bad, u"Customers", u"ID", CLAUSE_DOESNOTEQUAL, LEFT_JOIN);
+      },
+      [&](clsOrbelin& b) {
+        b.SetupJoin(u"Orders", u"ID", bad, u"ID", CLAUSE_DOESNOTEQUAL, LEFT_JOIN);
+      },
+      [&](clsOrbelin& b) {
+        b.SetupJoin(u"Orders", u"ID", u"Customers", bad, CLAUSE_DOESNOTEQUAL, LEFT_JOIN);
+      },
   };
   const std::function<void(clsOrbelin&)> sources[] = {
       [](clsOrbelin& b) { b.AddTable(u"Products"); },
       [](clsOrbelin& b) { b.ComplexFromClause(u"Products p"); },
-      [](clsOrbelin& b) { b.SetupJoin(u"Lines", u"ProductID", u"Products", u"ID", 2, RIGHT_JOIN); },
+      [](clsOrbelin& b) {
+        b.SetupJoin(u"Lines", u"ProductID", u"Products", u"ID", CLAUSE_GREATERTHAN, RIGHT_JOIN);
+      },
   };
   for (const auto& source : sources) {
     for (int arg = 0; arg < 4; ++arg) {
@@ -400,9 +410,10 @@ TEST(JoinType, SetupJoinTakesOnlyTheTypesOfItsDialect) {
     SCOPED_TRACE("dialect " + std::to_string(c.dialect) + ", argument " +
                  std::to_string(c.argument));
     clsOrbelin b;
-    b.SQLType(c.dialect);
-    b.JoinType(c.before);
-    b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID", CLAUSE_EQUALS, c.argument);
+    b.SQLType(static_cast<SQL_TYPE>(c.dialect));
+    b.JoinType(static_cast<JOIN_TYPE>(c.before));
+    b.SetupJoin(u"Orders", u"CustomerID", u"Customers", u"ID", CLAUSE_EQUALS,
+                static_cast<JOIN_TYPE>(c.argument));
     EXPECT_EQ(b.JoinType(), c.after);
   }
 }
@@ -420,10 +431,10 @@ TEST(JoinType, PropertyTakesTheFourTypesInBothDialects) {
     for (const auto& c : cases) {
       SCOPED_TRACE("dialect " + std::to_string(dialect) + ", written " + std::to_string(c.written));
       clsOrbelin b;
-      b.SQLType(dialect);
+      b.SQLType(static_cast<SQL_TYPE>(dialect));
       EXPECT_EQ(b.JoinType(), INNER_JOIN);
       b.JoinType(LEFT_JOIN);
-      b.JoinType(c.written);
+      b.JoinType(static_cast<JOIN_TYPE>(c.written));
       EXPECT_EQ(b.JoinType(), c.read);
     }
   }
@@ -461,7 +472,9 @@ TEST(FromSources, AtMostOneIsSetAfterAnySequenceOfCalls) {
       {"AddTable Orders", [](clsOrbelin& b) { b.AddTable(u"Orders"); }, Source::kTables},
       {"AddTable Customers", [](clsOrbelin& b) { b.AddTable(u"Customers"); }, Source::kTables},
       {"SetupJoin",
-       [](clsOrbelin& b) { b.SetupJoin(u"Orders", u"ID", u"Lines", u"OrderID", 3, LEFT_JOIN); },
+       [](clsOrbelin& b) {
+         b.SetupJoin(u"Orders", u"ID", u"Lines", u"OrderID", CLAUSE_LESSTHAN, LEFT_JOIN);
+       },
        Source::kJoin},
       {"ComplexFromClause Orders o", [](clsOrbelin& b) { b.ComplexFromClause(u"FROM Orders o"); },
        Source::kClause},
@@ -553,9 +566,10 @@ TEST(SetupJoin, RendersInBothDialectsWithEachJoinType) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Show(c.sql));
     clsOrbelin b;
-    b.SQLType(c.dialect);
-    if (c.written != 0) b.JoinType(c.written);
-    b.SetupJoin(u"Customers", u"ID", u"Orders", u"CustomerID", CLAUSE_EQUALS, c.argument);
+    b.SQLType(static_cast<SQL_TYPE>(c.dialect));
+    if (c.written != 0) b.JoinType(static_cast<JOIN_TYPE>(c.written));
+    b.SetupJoin(u"Customers", u"ID", u"Orders", u"CustomerID", CLAUSE_EQUALS,
+                static_cast<JOIN_TYPE>(c.argument));
     EXPECT_EQ(Show(b.SQL()), Show(c.sql));
   }
 }
@@ -582,7 +596,8 @@ TEST(SetupJoin, RendersQualifiedColumnsAndOtherOperators) {
     SCOPED_TRACE(Show(c.sql));
     clsOrbelin b;
     b.SQLType(SQL_TYPE_ACCESS);
-    b.SetupJoin(c.table1, c.field1, c.table2, c.field2, c.op, INNER_JOIN);
+    b.SetupJoin(c.table1, c.field1, c.table2, c.field2, static_cast<CLAUSE_OPERATOR>(c.op),
+                INNER_JOIN);
     EXPECT_EQ(Show(b.SQL()), Show(c.sql));
   }
 }

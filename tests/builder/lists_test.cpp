@@ -148,13 +148,13 @@ TEST(AddValues, RecordsTextsQuotedAndEverythingElseAsText) {
     SCOPED_TRACE(c.name);
     clsOrbelin b;
     b.AutoQuote(c.auto_quote);
-    b.SQLType(c.dialect);
+    b.SQLType(static_cast<SQL_TYPE>(c.dialect));
     b.AddValues(c.args);
     EXPECT_EQ(Values(b), c.want);
     // AddValue records each of them the same way.
     clsOrbelin one;
     one.AutoQuote(c.auto_quote);
-    one.SQLType(c.dialect);
+    one.SQLType(static_cast<SQL_TYPE>(c.dialect));
     for (const Value& v : c.args) one.AddValue(v);
     EXPECT_EQ(Values(one), c.want);
   }
@@ -419,7 +419,7 @@ TEST(ListAddValues, StoresItsOwnCopyOfAReferencedElement) {
 
 // ---- Rendered INSERT and UPDATE ---------------------------------------------------
 
-clsOrbelin Statement(std::int32_t type) {
+clsOrbelin Statement(STATEMENT_TYPE type) {
   clsOrbelin b;
   b.StatementType(type);
   b.AddTable(u"Customers");

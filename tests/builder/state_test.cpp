@@ -85,13 +85,13 @@ TEST(Settings, StatementTypeAndDialectWrites) {
   for (auto [written, read] : statement_types) {
     clsOrbelin b;
     b.StatementType(TYPE_UPDATE);
-    b.StatementType(written);
+    b.StatementType(static_cast<STATEMENT_TYPE>(written));
     EXPECT_EQ(b.StatementType(), read) << written;
   }
   clsOrbelin b;
   b.SQLType(SQL_TYPE_ACCESS);
   for (std::int32_t ignored : {2, -1, 1000}) {
-    b.SQLType(ignored);
+    b.SQLType(static_cast<SQL_TYPE>(ignored));
     EXPECT_EQ(b.SQLType(), SQL_TYPE_ACCESS) << ignored;
   }
   b.SQLType(SQL_TYPE_ANSI);
@@ -221,7 +221,7 @@ TEST(AddOrderClause, FailuresRecordNothing) {
 
 TEST(AddComplexWhereClause, StoresClauseAndLogicUnchanged) {
   clsOrbelin b;
-  b.AddComplexWhereClause(u" A = 1 OR b = 2 ", 7);
+  b.AddComplexWhereClause(u" A = 1 OR b = 2 ", static_cast<WHERE_CLAUSE_LOGIC>(7));
   EXPECT_EQ(S(b).where_items[0], u" A = 1 OR b = 2 ");
   EXPECT_EQ(S(b).where_items.info(0).logic, 7);
 }

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "automation/type_library.hpp"
+#include "orbelin/internal/orbelin_library.hpp"
 #include "orbelin/text.hpp"
 
 namespace {
 
 using orbelin::ToUtf8;
+using orbelin::automation::EnumInfo;
 using orbelin::automation::MemberKind;
 using orbelin::automation::ParamInfo;
 using orbelin::automation::ParamType;
@@ -40,7 +41,7 @@ const char* KindWord(MemberKind kind) {
   return kind == MemberKind::kMethod ? "method" : kind == MemberKind::kPropertyGet ? "get" : "put";
 }
 
-std::string TypeWord(ParamType type, std::u16string_view enum_name) {
+std::string TypeWord(ParamType type, const EnumInfo* enumeration) {
   switch (type) {
     case ParamType::kText:
       return "String";
@@ -51,7 +52,7 @@ std::string TypeWord(ParamType type, std::u16string_view enum_name) {
     case ParamType::kInt32:
       return "Long";
     case ParamType::kEnum:
-      return ToUtf8(enum_name);
+      return ToUtf8(enumeration->name);
   }
   return "?";
 }
@@ -75,7 +76,7 @@ void ExpectParameter(const std::string& listed, const ParamInfo& p) {
   std::smatch m;
   ASSERT_TRUE(std::regex_match(listed, m, kParam)) << "-->|" << listed << "|<--";
   EXPECT_EQ(m[4], ToUtf8(p.name));
-  EXPECT_EQ(m[5], TypeWord(p.type, p.enum_name));
+  EXPECT_EQ(m[5], TypeWord(p.type, p.enumeration));
   EXPECT_EQ(m[3].matched, p.by_ref);
   EXPECT_EQ(m[1].matched, p.optional);
   EXPECT_EQ(m[7].matched, p.optional);
@@ -98,20 +99,22 @@ std::vector<std::string> SplitParameters(const std::string& list) {
 
 TEST(HostList, ListsTheTypeLibrary) {
   const auto& library = TypeLibrary();
+  const auto& cls = orbelin::automation::kClsOrbelinClass;
+  const auto members = cls.default_interface->members;
   int status = -1;
   const std::vector<std::string> lines = HostLines("--list", status);
   EXPECT_EQ(status, 0);
-  ASSERT_GE(lines.size(), library.members.size() + 3);
+  ASSERT_GE(lines.size(), members.size() + 3);
 
   std::ostringstream header;
-  header << ToUtf8(library.class_name) << " (" << ToUtf8(library.prog_id) << "), interface "
-         << ToUtf8(library.interface_name) << ": " << library.members.size()
+  header << ToUtf8(cls.name) << " (" << ToUtf8(cls.prog_id) << "), interface "
+         << ToUtf8(cls.default_interface->name) << ": " << members.size()
          << " members in slot order";
   EXPECT_EQ(lines[0], header.str());
 
   static const std::regex kMember(R"(^ *(\d+)  (\w+) +0x([0-9A-F]{8})  (\w+)(.*)$)");
   std::size_t at = 3;  // after the header, a blank line and the column titles
-  for (const auto& member : library.members) {
+  for (const auto& member : members) {
     SCOPED_TRACE(ToUtf8(member.name) + " " + KindWord(member.kind));
     ASSERT_LT(at, lines.size());
     std::smatch m;

@@ -84,11 +84,11 @@ std::u16string BuildDirect(std::uint64_t seed) {
       out += u"E" + FromUtf8(std::to_string(e.number())) + u";";
     }
   };
-  b.SQLType(static_cast<std::int32_t>(r.Next(2)));
+  b.SQLType(static_cast<SQL_TYPE>(r.Next(2)));
   b.AutoBracket(r.Next(4) != 0);
   b.AutoQuote(r.Next(4) != 0);
   b.AutoLike(r.Next(4) != 0);
-  b.StatementType(static_cast<std::int32_t>(r.Next(5)));
+  b.StatementType(static_cast<STATEMENT_TYPE>(r.Next(5)));
   const std::uint32_t columns = r.Next(5);
   for (std::uint32_t i = 0; i < columns; ++i) b.AddField(kNames[r.Next(11)], kNames[r.Next(11)]);
   switch (r.Next(3)) {
@@ -98,7 +98,7 @@ std::u16string BuildDirect(std::uint64_t seed) {
       break;
     case 1:
       b.SetupJoin(kNames[r.Next(11)], kNames[r.Next(11)], kNames[r.Next(11)], kNames[r.Next(11)],
-                  static_cast<std::int32_t>(r.Next(9)), static_cast<std::int32_t>(r.Next(5)));
+                  static_cast<CLAUSE_OPERATOR>(r.Next(9)), static_cast<JOIN_TYPE>(r.Next(5)));
       break;
     default:
       b.ComplexFromClause(u"FROM Orders o JOIN Customers c ON o.ID = c.ID");
@@ -107,8 +107,8 @@ std::u16string BuildDirect(std::uint64_t seed) {
   const std::uint32_t conditions = r.Next(4);
   for (std::uint32_t i = 0; i < conditions; ++i) {
     const Value v = AnyValue(r);
-    const auto op = static_cast<std::int32_t>(r.Next(10));
-    const auto logic = static_cast<std::int32_t>(r.Next(2));
+    const auto op = static_cast<CLAUSE_OPERATOR>(r.Next(10));
+    const auto logic = static_cast<WHERE_CLAUSE_LOGIC>(r.Next(2));
     attempt([&] { b.AddSimpleWhereClause(kNames[r.Next(11)], v, {}, op, logic); });
   }
   const Value v1 = AnyValue(r), v2 = AnyValue(r);

@@ -260,7 +260,7 @@ class SqliteRoundTrip : public ::testing::Test {
     clsOrbelin b;
     b.AddField(kId);
     b.AddTable(kTable);
-    b.AddSimpleWhereClause(kName, v, {}, op);
+    b.AddSimpleWhereClause(kName, v, {}, static_cast<CLAUSE_OPERATOR>(op));
     std::set<std::int64_t> ids;
     db_.Query(b.SQL(), [&](sqlite3_stmt* s) { ids.insert(sqlite3_column_int64(s, 0)); });
     return ids;

@@ -328,7 +328,7 @@ TEST(BuildSQL, FailuresLeaveTheStateAsItWas) {
 }
 
 TEST(BuildSQL, BlankTableOfUpdateAndDeleteRendersNothing) {
-  for (std::int32_t type : {TYPE_UPDATE, TYPE_DELETE}) {
+  for (STATEMENT_TYPE type : {TYPE_UPDATE, TYPE_DELETE}) {
     clsOrbelin b;
     b.AddTable(u"   ");
     b.AddField(u"A");
