@@ -216,7 +216,7 @@ std::optional<DispId> GetParameterId(DispId member, std::u16string_view name) no
 }
 
 Value Invoke(clsOrbelin& target, DispId member, std::uint16_t flags, std::span<Value> args) {
-  const auto* bound = automation::Resolve<clsOrbelin>(kBound, member, flags);
+  const auto* bound = automation::Resolve<kBound>(member, flags);
   if (bound == nullptr) automation::ThrowNotSupported();
   Arguments arguments(*bound->member, bound->arity, args);
   return bound->call(target, arguments);
