@@ -54,10 +54,13 @@ constexpr std::uint16_t FlagOf(MemberKind kind) noexcept {
 
 // A name as a template argument, so that the compiler's message spells out
 // the row and the handler that do not match.
+// (Narrow characters: the compiler writes those as text, wide ones as codes.)
 template <std::size_t N>
 struct NameText {
-  char16_t text[N + 1] = {};
-  consteval NameText(std::u16string_view name) { std::copy(name.begin(), name.end(), text); }
+  char text[N + 1] = {};
+  consteval NameText(std::u16string_view name) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = static_cast<char>(name[i]);
+  }
 };
 template <NameText kRowName, NameText kHandlerName>
 inline constexpr bool kHandlerNamedAsItsRow = false;
