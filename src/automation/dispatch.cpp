@@ -3,6 +3,8 @@
 // row, bound to it by slot when the code compiles (member_binding.hpp).
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "automation/arguments.hpp"
@@ -20,9 +22,51 @@ using automation::MemberInfo;
 using automation::MemberKind;
 using K = MemberKind;
 
+// The handlers that only pass one converted argument on, or read one value.
+// A pointer to an overloaded member (a property's read and write) takes the
+// overload whose type the template parameter names.
+template <void (clsOrbelin::*kMember)()>
+Value Run(clsOrbelin& b, Arguments&) {
+  (b.*kMember)();
+  return {};
+}
+template <void (clsOrbelin::*kMember)(std::u16string_view)>
+Value RunWithText(clsOrbelin& b, Arguments& a) {
+  (b.*kMember)(a.Text(0));
+  return {};
+}
+template <void (clsOrbelin::*kMember)(const Value&)>
+Value RunWithValue(clsOrbelin& b, Arguments& a) {
+  (b.*kMember)(a.AsValue(0));
+  return {};
+}
+template <void (clsOrbelin::*kMember)(std::span<const Value>)>
+Value RunWithAll(clsOrbelin& b, Arguments& a) {
+  (b.*kMember)(a.All());
+  return {};
+}
+template <void (clsOrbelin::*kMember)(bool)>
+Value PutBoolean(clsOrbelin& b, Arguments& a) {
+  (b.*kMember)(a.Boolean(0));
+  return {};
+}
+template <typename Enumeration, void (clsOrbelin::*kMember)(Enumeration)>
+Value PutEnum(clsOrbelin& b, Arguments& a) {
+  (b.*kMember)(a.Enum<Enumeration>(0));
+  return {};
+}
+template <typename Result, Result (clsOrbelin::*kMember)() const>
+Value Get(clsOrbelin& b, Arguments&) {
+  return Value((b.*kMember)());
+}
+template <typename Enumeration, Enumeration (clsOrbelin::*kMember)() const>
+Value GetEnum(clsOrbelin& b, Arguments&) {
+  return Value(std::int32_t{(b.*kMember)()});
+}
+
 // One entry per row of the member table, in slot order; ids, parameters and
-// their order come from the table. Arguments are read into locals first so that they
-// are converted in their natural order, before the member runs.
+// their order come from the table. Arguments are read into locals first so
+// that they are converted in their natural order, before the member runs.
 constexpr automation::Handler<clsOrbelin> kHandlers[] = {
     {u"AddField", K::kMethod,
      [](clsOrbelin& b, Arguments& a) -> Value {
@@ -50,18 +94,9 @@ constexpr automation::Handler<clsOrbelin> kHandlers[] = {
        if (op != given_op) a.WriteBack(3, op);
        return {};
      }},
-    {u"Reset", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value {
-       b.Reset();
-       return {};
-     }},
-    {u"StatementType", K::kPropertyGet,
-     [](clsOrbelin& b, Arguments&) -> Value { return Value(std::int32_t{b.StatementType()}); }},
-    {u"StatementType", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.StatementType(a.Enum<STATEMENT_TYPE>(0));
-       return {};
-     }},
+    {u"Reset", K::kMethod, Run<&clsOrbelin::Reset>},
+    {u"StatementType", K::kPropertyGet, GetEnum<STATEMENT_TYPE, &clsOrbelin::StatementType>},
+    {u"StatementType", K::kPropertyPut, PutEnum<STATEMENT_TYPE, &clsOrbelin::StatementType>},
     {u"AddOrderClause", K::kMethod,
      [](clsOrbelin& b, Arguments& a) -> Value {
        const auto field = a.Text(0);
@@ -78,11 +113,7 @@ constexpr automation::Handler<clsOrbelin> kHandlers[] = {
        b.AddComplexWhereClause(clause, logic);
        return {};
      }},
-    {u"AddTable", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.AddTable(a.Text(0));
-       return {};
-     }},
+    {u"AddTable", K::kMethod, RunWithText<&clsOrbelin::AddTable>},
     {u"SetupJoin", K::kMethod,
      [](clsOrbelin& b, Arguments& a) -> Value {
        const auto table1 = a.Text(0);
@@ -101,95 +132,28 @@ constexpr automation::Handler<clsOrbelin> kHandlers[] = {
        b.ListAddFields(list, table);
        return {};
      }},
-    {u"ListAddValues", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.ListAddValues(a.AsValue(0));
-       return {};
-     }},
-    {u"AddFields", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.AddFields(a.All());
-       return {};
-     }},
-    {u"ComplexFromClause", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.ComplexFromClause(a.Text(0));
-       return {};
-     }},
-    {u"ComplexFromClause", K::kPropertyGet,
-     [](clsOrbelin& b, Arguments&) -> Value { return Value(b.ComplexFromClause()); }},
-    {u"TableCount", K::kPropertyGet,
-     [](clsOrbelin& b, Arguments&) -> Value { return Value(b.TableCount()); }},
-    {u"AddValues", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.AddValues(a.All());
-       return {};
-     }},
-    {u"AddValue", K::kMethod,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.AddValue(a.AsValue(0));
-       return {};
-     }},
-    {u"AutoQuote", K::kPropertyGet,
-     [](clsOrbelin& b, Arguments&) -> Value { return Value(b.AutoQuote()); }},
-    {u"AutoQuote", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.AutoQuote(a.Boolean(0));
-       return {};
-     }},
-    {u"AutoLike", K::kPropertyGet,
-     [](clsOrbelin& b, Arguments&) -> Value { return Value(b.AutoLike()); }},
-    {u"AutoLike", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.AutoLike(a.Boolean(0));
-       return {};
-     }},
-    {u"ClearFromClause", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value {
-       b.ClearFromClause();
-       return {};
-     }},
-    {u"ClearWhereClause", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value {
-       b.ClearWhereClause();
-       return {};
-     }},
-    {u"ClearOrderClause", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value {
-       b.ClearOrderClause();
-       return {};
-     }},
-    {u"ClearFields", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value {
-       b.ClearFields();
-       return {};
-     }},
-    {u"ClearValues", K::kMethod,
-     [](clsOrbelin& b, Arguments&) -> Value {
-       b.ClearValues();
-       return {};
-     }},
-    {u"JoinType", K::kPropertyGet,
-     [](clsOrbelin& b, Arguments&) -> Value { return Value(std::int32_t{b.JoinType()}); }},
-    {u"JoinType", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.JoinType(a.Enum<JOIN_TYPE>(0));
-       return {};
-     }},
-    {u"SQLType", K::kPropertyGet,
-     [](clsOrbelin& b, Arguments&) -> Value { return Value(std::int32_t{b.SQLType()}); }},
-    {u"SQLType", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.SQLType(a.Enum<SQL_TYPE>(0));
-       return {};
-     }},
-    {u"AutoBracket", K::kPropertyGet,
-     [](clsOrbelin& b, Arguments&) -> Value { return Value(b.AutoBracket()); }},
-    {u"AutoBracket", K::kPropertyPut,
-     [](clsOrbelin& b, Arguments& a) -> Value {
-       b.AutoBracket(a.Boolean(0));
-       return {};
-     }},
+    {u"ListAddValues", K::kMethod, RunWithValue<&clsOrbelin::ListAddValues>},
+    {u"AddFields", K::kMethod, RunWithAll<&clsOrbelin::AddFields>},
+    {u"ComplexFromClause", K::kPropertyPut, RunWithText<&clsOrbelin::ComplexFromClause>},
+    {u"ComplexFromClause", K::kPropertyGet, Get<std::u16string, &clsOrbelin::ComplexFromClause>},
+    {u"TableCount", K::kPropertyGet, Get<std::int32_t, &clsOrbelin::TableCount>},
+    {u"AddValues", K::kMethod, RunWithAll<&clsOrbelin::AddValues>},
+    {u"AddValue", K::kMethod, RunWithValue<&clsOrbelin::AddValue>},
+    {u"AutoQuote", K::kPropertyGet, Get<bool, &clsOrbelin::AutoQuote>},
+    {u"AutoQuote", K::kPropertyPut, PutBoolean<&clsOrbelin::AutoQuote>},
+    {u"AutoLike", K::kPropertyGet, Get<bool, &clsOrbelin::AutoLike>},
+    {u"AutoLike", K::kPropertyPut, PutBoolean<&clsOrbelin::AutoLike>},
+    {u"ClearFromClause", K::kMethod, Run<&clsOrbelin::ClearFromClause>},
+    {u"ClearWhereClause", K::kMethod, Run<&clsOrbelin::ClearWhereClause>},
+    {u"ClearOrderClause", K::kMethod, Run<&clsOrbelin::ClearOrderClause>},
+    {u"ClearFields", K::kMethod, Run<&clsOrbelin::ClearFields>},
+    {u"ClearValues", K::kMethod, Run<&clsOrbelin::ClearValues>},
+    {u"JoinType", K::kPropertyGet, GetEnum<JOIN_TYPE, &clsOrbelin::JoinType>},
+    {u"JoinType", K::kPropertyPut, PutEnum<JOIN_TYPE, &clsOrbelin::JoinType>},
+    {u"SQLType", K::kPropertyGet, GetEnum<SQL_TYPE, &clsOrbelin::SQLType>},
+    {u"SQLType", K::kPropertyPut, PutEnum<SQL_TYPE, &clsOrbelin::SQLType>},
+    {u"AutoBracket", K::kPropertyGet, Get<bool, &clsOrbelin::AutoBracket>},
+    {u"AutoBracket", K::kPropertyPut, PutBoolean<&clsOrbelin::AutoBracket>},
 };
 
 constexpr auto kBound = automation::BindInterface<clsOrbelin, kClsOrbelinInterface, kHandlers>();
