@@ -117,9 +117,9 @@ struct TypeLibraryInfo {
 // Calls f(member) for every member of an interface, the base's first, in
 // slot order.
 template <typename F>
-constexpr void ForEachMember(const InterfaceInfo& interface, F&& f) {
-  if (interface.base != nullptr) ForEachMember(*interface.base, f);
-  for (const MemberInfo& m : interface.members) f(m);
+constexpr void ForEachMember(const InterfaceInfo& described, F&& f) {
+  if (described.base != nullptr) ForEachMember(*described.base, f);
+  for (const MemberInfo& m : described.members) f(m);
 }
 
 // ---- Building the data ------------------------------------------------------
