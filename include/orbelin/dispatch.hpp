@@ -63,8 +63,8 @@ std::optional<DispId> GetParameterId(DispId member, std::u16string_view name) no
 //
 // Arguments:
 //   - An omitted argument is Value::Missing(), or left off at the end. It gives
-//     an optional parameter its default ("" for text, 0 for an enumeration,
-//     false for OrderDesc); a required Value parameter receives the
+//     an optional parameter its default, the one of enums.hpp ("" for text,
+//     0 for an enumeration, false for OrderDesc); a required Value parameter receives the
 //     Value::Missing() itself, as a script engine passes it (AddValue then
 //     fails with 25020); a required text, Boolean or enumeration fails with 13.
 //   - Text, Boolean and enumeration parameters take any Value that converts:

@@ -8,18 +8,24 @@
 // can check the binding when it compiles. The data of each library is in a
 // header of its own (orbelin_library.hpp).
 //
-// A derived interface is declared with its base and only its own members:
+// A derived interface is declared with its base and only its own members,
+// whose slots continue after the base's; the base's rows are not repeated:
 //
+//   inline constexpr EnumInfo kExEnums[] = {{u"ENGINE_TYPE", u"<GUID>", u"...", kEngines}};
 //   inline constexpr MemberInfo kExMembers[] = {
-//       Get(34, u"Engine", 0x68040000, ParamType::kEnum, u"Database the text is for",
-//           &kEngineType),  // slots continue after the base's 33
-//   };
+//       rows::Get(34, u"Engine", 0x68040000, u"Database the text is for", ParamType::kEnum,
+//                 FindEnum(kExEnums, u"ENGINE_TYPE")),
+//       ...};
 //   inline constexpr InterfaceInfo kClsOrbelinExInterface = {
 //       u"_clsOrbelinEx", u"<GUID>", u"...", &kClsOrbelinInterface, kExMembers};
+//   inline constexpr const TypeLibraryInfo* kExImports[] = {&kOrbelinLibrary};
+//   inline constexpr TypeLibraryInfo kOrbelinExLibrary = {u"OrbelinEx", 1, 0, 1033, u"<GUID>",
+//       u"...", kExImports, kExEnums, kExInterfaces, kExClasses};
 //
-// Its library lists the libraries it refers to in `imports`; the IDL
-// generator then writes importlib() for them and derives the interface from
-// the base by name.
+// and listed in libraries.hpp. The IDL generator then writes
+// importlib("Orbelin.tlb") and "interface _clsOrbelinEx : _clsOrbelin" with
+// the new members only; dispatch binds handlers to the new rows the same way
+// (member_binding.hpp) and falls back to the base's rows for the others.
 #ifndef ORBELIN_INTERNAL_TYPE_LIBRARY_HPP_
 #define ORBELIN_INTERNAL_TYPE_LIBRARY_HPP_
 
