@@ -84,9 +84,10 @@ struct ArrayBound {
   }
 };
 
-// The number of elements that bounds describe: 0 for no dimensions, the
-// product of the lengths otherwise. Throws Error 6 when the product is more
-// elements than a vector of Values can hold (it can never match the elements).
+// The number of elements that bounds describe: 0 for no dimensions or an
+// empty one, the product of the lengths otherwise, computed without wrapping.
+// Throws Error 6 when the product is more elements than a vector of Values can
+// hold. Whoever sizes storage from outside bounds calls this first.
 std::size_t ElementCount(std::span<const ArrayBound> bounds);
 
 // The contents of an array Value: an element kind, zero or more dimensions

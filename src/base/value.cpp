@@ -76,12 +76,16 @@ Value Value::DataObject(std::shared_ptr<Object> payload) noexcept {
 
 std::size_t ElementCount(std::span<const ArrayBound> bounds) {
   if (bounds.empty()) return 0;
+  // An empty dimension leaves nothing, however long the others claim to be.
+  for (const ArrayBound& b : bounds) {
+    if (b.length() == 0) return 0;
+  }
   // In 64 bits: a length reaches 2^32, which a 32-bit size_t cannot hold.
   const std::uint64_t limit = std::vector<Value>().max_size();
   std::uint64_t count = 1;
   for (const ArrayBound& b : bounds) {
     const auto length = static_cast<std::uint64_t>(b.length());
-    if (length != 0 && count > limit / length) Fail(kErrOverflow);
+    if (count > limit / length) Fail(kErrOverflow);
     count *= length;
   }
   return static_cast<std::size_t>(count);
