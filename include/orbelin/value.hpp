@@ -120,7 +120,7 @@ concept UnscopedEnum = std::is_enum_v<T> && std::is_convertible_v<T, int>;
 
 class Value {
  public:
-  constexpr Value() noexcept = default;  // empty
+  Value() noexcept = default;  // empty
 
   // A Boolean from a bool only: no pointer or number turns into True.
   template <std::same_as<bool> B>
@@ -151,13 +151,13 @@ class Value {
   Value(const char* utf8);
   Value(std::string_view utf8);
 
-  constexpr Value(const Value&) = default;
-  constexpr Value(Value&&) noexcept = default;
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
   // Assigning a reference whose chain leads back to this Value would make a
   // loop: it throws Error 13 and leaves this Value as it was.
   Value& operator=(const Value& other);
   Value& operator=(Value&& other);
-  constexpr ~Value() = default;
+  ~Value() = default;
 
   static Value Null() noexcept;
   static Value Missing() noexcept;  // an omitted optional argument
