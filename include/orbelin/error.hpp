@@ -1,4 +1,4 @@
-// The one exception type of the component.
+// The one exception type of the component, and every error number it raises.
 #ifndef ORBELIN_ERROR_HPP_
 #define ORBELIN_ERROR_HPP_
 
@@ -16,6 +16,8 @@ inline constexpr std::int32_t kErrTypeMismatch = 13;        // "Type mismatch"
 inline constexpr std::int32_t kErrInvalidUseOfNull = 94;    // "Invalid use of Null"
 inline constexpr std::int32_t kErrNotSupported = 438;       // unknown member (dispatch)
 inline constexpr std::int32_t kErrWrongArguments = 450;     // argument count (dispatch)
+// A variant type that automation does not define (the Windows server only).
+inline constexpr std::int32_t kErrUnsupportedType = 458;
 inline constexpr std::int32_t kErrTableNameNotSet = 25000;  // "Table Name property must be set"
 inline constexpr std::int32_t kErrListRequired =
     25010;  // "Invalid argument; array or collection required."
@@ -24,7 +26,7 @@ inline constexpr std::int32_t kErrInvalidListElement =
     25030;  // "At least one element in the argument list is invalid"
 
 // A failed operation throws Error with a number and a description. what()
-// gives the description as UTF-8.
+// gives both as UTF-8, as the host prints them: "Error 13: Type mismatch".
 class Error : public std::exception {
  public:
   Error(std::int32_t number, std::u16string description);

@@ -11,6 +11,10 @@ namespace orbelin {
 // basic plane become surrogate pairs.
 std::u16string FromUtf8(std::string_view utf8);
 
+// Decodes UTF-8 that must be well formed: a malformed sequence throws
+// orbelin::Error 13 (type mismatch) instead of becoming U+FFFD.
+std::u16string FromUtf8Strict(std::string_view utf8);
+
 // Encodes 16-bit text as UTF-8. A lone surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 

@@ -1,7 +1,9 @@
 // Value: the tagged value in which automation passes every variant argument.
 //
 //   Value(u"Paris")          text            kind() == kText
+//   Value("Zürich")          text, from UTF-8
 //   Value(42)                32-bit integer  kind() == kInt32
+//   Value(std::uint8_t{3})   byte            kind() == kByte
 //   Value::Null()            null            kind() == kNull
 //   Value::Array({1, u"a"})  array of Values kind() == kArray + kVariant (8204)
 //
@@ -12,11 +14,17 @@
 #ifndef ORBELIN_VALUE_HPP_
 #define ORBELIN_VALUE_HPP_
 
+#include <chrono>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -76,6 +84,12 @@ struct ArrayBound {
   }
 };
 
+// The number of elements that bounds describe: 0 for no dimensions or an
+// empty one, the product of the lengths otherwise, computed without wrapping.
+// Throws Error 6 when the product is more elements than a vector of Values can
+// hold. Whoever sizes storage from outside bounds calls this first.
+std::size_t ElementCount(std::span<const ArrayBound> bounds);
+
 // The contents of an array Value: an element kind, zero or more dimensions
 // (none for an array that was never sized) and the elements in row-major order,
 // each a Value of the element kind (any kind for an array of Values).
@@ -85,16 +99,65 @@ struct ArrayData {
   std::vector<Value> elements;
 };
 
+namespace detail {
+
+// The character types: a character is not a number, so none of them makes a
+// Value (Value('a') would otherwise be the number 97).
+template <class T>
+concept Character = std::same_as<T, char> || std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
+    std::same_as<T, char16_t> || std::same_as<T, char32_t>;
+
+// The built-in integer types a Value holds exactly (extended 128-bit types
+// are left out: no kind holds them).
+template <class T>
+concept Integer = std::integral<T> && !std::same_as<T, bool> && !Character<T> && sizeof(T) <= 8;
+
+// An enumeration that converts to a number by itself: its Value is that number.
+template <class T>
+concept UnscopedEnum = std::is_enum_v<T> && std::is_convertible_v<T, int>;
+
+}  // namespace detail
+
 class Value {
  public:
   Value() noexcept = default;  // empty
-  Value(bool b) noexcept;
-  Value(std::int16_t i) noexcept;
-  Value(std::int32_t i) noexcept;
-  Value(double d) noexcept;
+
+  // A Boolean from a bool only: no pointer or number turns into True.
+  template <std::same_as<bool> B>
+  constexpr Value(B b) noexcept : kind_(kBoolean), data_(std::int64_t{b ? 1 : 0}) {}
+
+  // Every built-in integer type, in the smallest kind that holds it exactly:
+  //   8-bit unsigned                      byte (kByte)
+  //   16-bit signed                       16-bit integer (kInt16)
+  //   8-bit signed, 16-bit unsigned,
+  //   32-bit signed                       32-bit integer (kInt32)
+  //   32-bit unsigned, 64-bit signed      machine-size integer (kIntPtr; its
+  //                                       payload is 64 bits on every target)
+  //   64-bit unsigned                     kIntPtr up to 2^63 - 1, decimal beyond
+  template <detail::Integer T>
+  constexpr Value(T i) noexcept : kind_(KindOfInteger(i)), data_(PayloadOfInteger(i)) {}
+  template <detail::UnscopedEnum E>
+  constexpr Value(E e) noexcept : Value(+e) {}
+  template <detail::Character C>
+  Value(C) = delete;
+  Value(std::nullptr_t) = delete;
+
+  constexpr Value(double d) noexcept : kind_(kDouble), data_(d) {}
+
+  // Text. The narrow forms are UTF-8 and throw Error 13 when it is malformed.
   Value(const char16_t* text);
   Value(std::u16string text) noexcept;
-  Value(const char*) = delete;  // would silently become a Boolean
+  Value(std::u16string_view text);
+  Value(const char* utf8);
+  Value(std::string_view utf8);
+
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  // Assigning a reference whose chain leads back to this Value would make a
+  // loop: it throws Error 13 and leaves this Value as it was.
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other);
+  ~Value() = default;
 
   static Value Null() noexcept;
   static Value Missing() noexcept;  // an omitted optional argument
@@ -106,8 +169,14 @@ class Value {
   static Value CurrencyUnits(std::int64_t units) noexcept;
   // An automation date: days since 1899-12-30, the fraction being the time.
   static Value Date(double days) noexcept;
+  // A calendar date; Error 13 for one that is not ok() (2026-02-30).
+  static Value Date(std::chrono::year_month_day date);
+  // A moment to the second, read as a calendar date and a time of day.
+  static Value DateTime(std::chrono::sys_seconds moment);
   static Value FromDecimal(const Decimal& d) noexcept;
-  // A date from its parts (proleptic Gregorian calendar).
+  // A date from its parts (proleptic Gregorian calendar). Parts out of their
+  // range (month 13, 2026-02-29, hour 24, minute or second 60) throw Error 13
+  // instead of rolling over into the next month or day.
   static Value DateFromParts(int year, int month, int day, int hour = 0, int minute = 0,
                              int second = 0);
 
@@ -125,20 +194,21 @@ class Value {
   // An array that was never sized: no dimensions at all.
   static Value UnsizedArray(ValueKind element_kind = kVariant);
   // Any array: every element must be of element_kind (any kind for kVariant),
-  // and there must be as many elements as the bounds describe.
+  // and there must be as many elements as the bounds describe (Error 9
+  // otherwise; Error 6 when the bounds describe more than can be held).
   static Value FromArray(ArrayData data);
 
   // A reference to target, which must outlive the reference.
   static Value Ref(Value& target) noexcept;
 
   // The kind of what the Value holds, looking through references.
-  ValueKind kind() const noexcept;
-  bool is_array() const noexcept { return (kind() & kArray) != 0; }
-  bool is_ref() const noexcept { return std::holds_alternative<Value*>(data_); }
+  constexpr ValueKind kind() const noexcept;
+  constexpr bool is_array() const noexcept { return (kind() & kArray) != 0; }
+  constexpr bool is_ref() const noexcept { return std::holds_alternative<Value*>(data_); }
 
   // What a reference finally refers to; *this for any other Value.
-  const Value& deref() const noexcept;
-  Value& deref() noexcept;
+  constexpr const Value& deref() const noexcept;
+  constexpr Value& deref() noexcept;
   // A Value of the same kind and payload that refers to nothing.
   Value Own() const { return deref(); }
 
@@ -162,23 +232,62 @@ class Value {
                    std::shared_ptr<const ArrayData>, Decimal, Value*>;
   Value(ValueKind kind, Payload data) noexcept : kind_(kind), data_(std::move(data)) {}
 
+  template <class T>
+  static constexpr ValueKind KindOfInteger(T i) noexcept {
+    if constexpr (std::is_unsigned_v<T> && sizeof(T) == 1) {
+      return kByte;
+    } else if constexpr (std::is_signed_v<T> && sizeof(T) == 2) {
+      return kInt16;
+    } else if constexpr (sizeof(T) < 4 || (std::is_signed_v<T> && sizeof(T) == 4)) {
+      return kInt32;
+    } else if constexpr (std::is_signed_v<T> || sizeof(T) == 4) {
+      return kIntPtr;
+    } else {
+      return i <= static_cast<T>(std::numeric_limits<std::int64_t>::max()) ? kIntPtr : kDecimal;
+    }
+  }
+  template <class T>
+  static constexpr Payload PayloadOfInteger(T i) noexcept {
+    if constexpr (std::is_unsigned_v<T> && sizeof(T) == 8) {
+      if (KindOfInteger(i) == kDecimal)
+        return Payload(std::in_place_type<Decimal>, Decimal{0, i, 0, false});
+    }
+    return Payload(std::in_place_type<std::int64_t>, static_cast<std::int64_t>(i));
+  }
+
+  // Throws Error 13 when the reference chain of other leads to this Value.
+  void CheckNoLoop(const Value& other) const;
+
   ValueKind kind_ = kEmpty;
   Payload data_;
 };
 
 // The accessors are called for every argument of every call, so they are
 // defined here where the compiler can inline them.
-inline const Value& Value::deref() const noexcept {
+constexpr const Value& Value::deref() const noexcept {
   const Value* v = this;
-  while (const auto* p = std::get_if<Value*>(&v->data_)) v = *p;
+  while (v->is_ref()) v = std::get<Value*>(v->data_);
   return *v;
 }
-inline Value& Value::deref() noexcept {
+constexpr Value& Value::deref() noexcept {
   Value* v = this;
-  while (auto* p = std::get_if<Value*>(&v->data_)) v = *p;
+  while (v->is_ref()) v = std::get<Value*>(v->data_);
   return *v;
 }
-inline ValueKind Value::kind() const noexcept { return deref().kind_; }
+constexpr ValueKind Value::kind() const noexcept { return deref().kind_; }
+
+inline Value& Value::operator=(const Value& other) {
+  if (other.is_ref()) CheckNoLoop(other);
+  kind_ = other.kind_;
+  data_ = other.data_;
+  return *this;
+}
+inline Value& Value::operator=(Value&& other) {
+  if (other.is_ref()) CheckNoLoop(other);
+  kind_ = other.kind_;
+  data_ = std::move(other.data_);
+  return *this;
+}
 
 inline bool Value::boolean() const noexcept { return std::get<std::int64_t>(deref().data_) != 0; }
 inline std::int64_t Value::integer() const noexcept {
@@ -203,13 +312,17 @@ inline const ArrayData& Value::array() const noexcept {
 }
 
 // An ordered collection of Values, kept in insertion order; the automation
-// runtime's collection object as the builder sees it.
+// runtime's collection object as the builder sees it. A collection never holds
+// itself, directly or through the collections and arrays it holds, so
+// releasing the last reference to it releases everything it holds.
 class Collection : public Object {
  public:
   Collection() = default;
   Collection(std::initializer_list<Value> items);
 
-  void Add(Value item) { items_.push_back(item.Own()); }
+  // Appends the item's own copy. Throws Error 13, adding nothing, when the
+  // item is or holds this collection.
+  void Add(const Value& item);
   std::size_t Count() const noexcept { return items_.size(); }
   const Value& Item(std::size_t index) const noexcept { return items_[index]; }
   auto begin() const noexcept { return items_.begin(); }
@@ -238,9 +351,18 @@ std::u16string ToText(const Value& v);
 bool ToBoolean(const Value& v);
 
 // Numeric conversion to a 32-bit integer, rounding halves to even as
-// automation does. Throws Error 6 when out of range, 13 when not a number
-// (a numeric text is read as its number), 94 for null.
+// automation does; a decimal is rounded exactly, digit by digit. Throws
+// Error 6 when out of range, 13 when not a number (a numeric text is read as
+// its number: past the range of a double it overflows, below it it is 0),
+// 94 for null.
 std::int32_t ToInt32(const Value& v);
+
+// The moment a date Value stands for, to the nearest second (the time of day
+// as the text form writes it):
+//   std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(ToChrono(v))}
+// is its calendar date. Throws Error 13 for a Value that is not a date,
+// Error 94 for null, Error 6 for a date too far from 1899-12-30 to be written.
+std::chrono::sys_seconds ToChrono(const Value& v);
 
 // Two Values are equal when they have the same kind and payload: arrays element
 // by element, objects by identity. References are looked through.

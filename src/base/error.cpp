@@ -1,3 +1,4 @@
+// Error: its what() text and the standard descriptions of its numbers.
 #include "orbelin/error.hpp"
 
 #include "orbelin/text.hpp"
@@ -5,7 +6,9 @@
 namespace orbelin {
 
 Error::Error(std::int32_t number, std::u16string description)
-    : number_(number), description_(std::move(description)), what_(ToUtf8(description_)) {}
+    : number_(number),
+      description_(std::move(description)),
+      what_("Error " + std::to_string(number) + ": " + ToUtf8(description_)) {}
 
 Error Error::FromNumber(std::int32_t number) { return Error(number, StandardDescription(number)); }
 
@@ -23,6 +26,8 @@ const char16_t* StandardDescription(std::int32_t number) noexcept {
       return u"Object doesn't support this property or method";
     case kErrWrongArguments:
       return u"Wrong number of arguments or invalid property assignment";
+    case kErrUnsupportedType:
+      return u"Variable uses an Automation type not supported";
     case kErrTableNameNotSet:
       return u"Table Name property must be set";
     case kErrListRequired:

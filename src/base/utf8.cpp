@@ -1,8 +1,15 @@
+// UTF-8 to 16-bit text and back.
 #include "orbelin/text.hpp"
 
-namespace orbelin {
+#include "orbelin/error.hpp"
 
-std::u16string FromUtf8(std::string_view s) {
+namespace orbelin {
+namespace {
+
+enum class Malformed { kReplace, kThrow };
+
+template <Malformed policy>
+std::u16string Decode(std::string_view s) {
   std::u16string out;
   out.reserve(s.size());
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -29,6 +36,7 @@ std::u16string FromUtf8(std::string_view s) {
       ok = cp >= kMin[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
     }
     if (!ok) {
+      if constexpr (policy == Malformed::kThrow) throw Error::FromNumber(kErrTypeMismatch);
       out.push_back(0xFFFD);
       ++p;
       while (p < end && (*p & 0xC0) == 0x80 && extra-- > 0) ++p;
@@ -45,6 +53,12 @@ std::u16string FromUtf8(std::string_view s) {
   }
   return out;
 }
+
+}  // namespace
+
+std::u16string FromUtf8(std::string_view utf8) { return Decode<Malformed::kReplace>(utf8); }
+
+std::u16string FromUtf8Strict(std::string_view utf8) { return Decode<Malformed::kThrow>(utf8); }
 
 std::string ToUtf8(std::u16string_view s) {
   std::string out;

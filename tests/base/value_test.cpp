@@ -49,6 +49,15 @@ TEST(ValueTextForm, StandardTextOfEachKind) {
       {"decimal negative", Value::FromDecimal(MakeDecimal(5, 1, true)), u"-0.5"},
       {"decimal zero", Value::FromDecimal(MakeDecimal(0, 3, true)), u"0"},
       {"decimal 96-bit", Value::FromDecimal(MakeDecimal(0, 0, false, 1)), u"18446744073709551616"},
+      {"decimal largest", Value::FromDecimal(MakeDecimal(~0ULL, 0, false, ~0U)),
+       u"79228162514264337593543950335"},
+      {"decimal largest, 28 places", Value::FromDecimal(MakeDecimal(~0ULL, 28, true, ~0U)),
+       u"-7.9228162514264337593543950335"},
+      {"decimal smallest step", Value::FromDecimal(MakeDecimal(1, 28)),
+       u"0.0000000000000000000000000001"},
+      {"decimal zeros inside groups", Value::FromDecimal(MakeDecimal(1000000000000000001, 0)),
+       u"1000000000000000001"},
+      {"decimal trailing zeros", Value::FromDecimal(MakeDecimal(1000000000, 9)), u"1"},
       {"date only", Value::DateFromParts(2026, 12, 22), u"2026-12-22"},
       {"date and time", Value::DateFromParts(2026, 12, 22, 10, 30, 0), u"2026-12-22 10:30:00"},
       {"date epoch", Value::Date(0), u"1899-12-30"},
@@ -129,6 +138,73 @@ TEST(ValueConversions, ToBoolean) {
   for (const char16_t* bad : {u"", u"yes", u"1,5", u"&H10", u"1e", u".", u"+"}) {
     SCOPED_TRACE(testing::Show(bad));
     EXPECT_EQ(ErrorOf([&] { ToBoolean(Value(bad)); }), kErrTypeMismatch);
+  }
+}
+
+// Number texts too long for a double: overflow and underflow come from the
+// value of the exponent, whatever the digits and the exponent look like.
+TEST(ValueConversions, NumberTextsPastTheRangeOfADouble) {
+  const std::u16string zeros(400, u'0');
+  struct Case {
+    const char* label;
+    std::u16string text;
+    bool boolean;
+    std::int32_t int32;  // when int32_error is 0
+    std::int32_t int32_error;
+  } const cases[] = {
+      {"10^390 written with a negative exponent", u"1" + zeros + u"e-10", true, 0, kErrOverflow},
+      {"10^-401 written without an exponent", u"0." + zeros + u"1", false, 0, 0},
+      {"-10^-401", u"-0." + zeros + u"1", false, 0, 0},
+      {"10^400 back to 1", u"1" + zeros + u"e-400", true, 1, 0},
+      {"10^-401 back to 0.1", u"0." + zeros + u"1e400", true, 0, 0},
+      {"-10^400", u"-1" + zeros, true, 0, kErrOverflow},
+      {"an exponent past 64 bits", u"1e99999999999999999999999", true, 0, kErrOverflow},
+      {"a negative exponent past 64 bits", u"1e-99999999999999999999999", false, 0, 0},
+      {"zero with a huge exponent", u"0.000e99999999999999999999999", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ToBoolean(Value(c.text)), c.boolean);
+    std::int32_t n = -7;
+    EXPECT_EQ(ErrorOf([&] { n = ToInt32(Value(c.text)); }), c.int32_error);
+    if (c.int32_error == 0) EXPECT_EQ(n, c.int32);
+  }
+}
+
+// A decimal rounds to a whole number on its exact digits, halves to even.
+TEST(ValueConversions, DecimalToInt32RoundsExactly) {
+  const std::uint64_t kLargestLow = ~0ULL;
+  struct Case {
+    const char* label;
+    Decimal decimal;
+    std::int32_t int32;  // when error is 0
+    std::int32_t error;
+  } const cases[] = {
+      {"2.5", MakeDecimal(25, 1), 2, 0},
+      {"3.5", MakeDecimal(35, 1), 4, 0},
+      {"-2.5", MakeDecimal(25, 1, true), -2, 0},
+      {"-3.5", MakeDecimal(35, 1, true), -4, 0},
+      {"0.5", MakeDecimal(5, 1), 0, 0},
+      {"2.49", MakeDecimal(249, 2), 2, 0},
+      {"2.51", MakeDecimal(251, 2), 3, 0},
+      // 2.5000000000000000000000000001: through a double this was 2.5, then 2
+      {"a hair above a half", MakeDecimal(0x9B5C85F2A8000001, 28, false, 0x50C783EB), 3, 0},
+      // 2.4999999999999999999999999999: through a double this was 2.5
+      {"a hair below a half", MakeDecimal(0x9B5C85F2A7FFFFFF, 28, false, 0x50C783EB), 2, 0},
+      {"whole", MakeDecimal(7, 0), 7, 0},
+      {"largest", MakeDecimal(21474836474, 1), 2147483647, 0},
+      {"rounds past the largest", MakeDecimal(21474836475, 1), 0, kErrOverflow},
+      {"smallest, half to even", MakeDecimal(21474836485, 1, true), -2147483648, 0},
+      {"below the smallest", MakeDecimal(2147483649, 0, true), 0, kErrOverflow},
+      {"96 bits, 20 places", MakeDecimal(kLargestLow, 20, false, ~0U), 792281625, 0},
+      {"96 bits, 19 places", MakeDecimal(kLargestLow, 19, false, ~0U), 0, kErrOverflow},
+      {"tiny", MakeDecimal(5, 28), 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::int32_t n = -7;
+    EXPECT_EQ(ErrorOf([&] { n = ToInt32(Value::FromDecimal(c.decimal)); }), c.error);
+    if (c.error == 0) EXPECT_EQ(n, c.int32);
   }
 }
 
