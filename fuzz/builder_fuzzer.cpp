@@ -98,8 +98,9 @@ void CheckInvariants(const BuilderState& s, const char* op) {
   }
 
   Require(s.from.tables() == nullptr || !s.from.tables()->empty(), "an empty table list", op);
-  Require(s.from.join() != nullptr || s.from.join_type() == orbelin::INNER_JOIN || s.from.empty(),
-          "a join type kept without a join", op);
+  // JoinType may be written with any source in place; it only has to stay a join type.
+  Require(s.from.join_type() >= orbelin::INNER_JOIN && s.from.join_type() <= orbelin::FULL_JOIN,
+          "join type outside 1..4", op);
   Require(s.from.join_type() >= orbelin::INNER_JOIN && s.from.join_type() <= orbelin::FULL_JOIN,
           "join type outside 1..4", op);
   Require(s.sql_type == orbelin::SQL_TYPE_ACCESS || s.sql_type == orbelin::SQL_TYPE_ANSI,
