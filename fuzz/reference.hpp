@@ -38,6 +38,16 @@ inline bool SameNoCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+// A name in brackets, each "]" inside doubled.
+inline std::u16string Bracketed(std::u16string_view name) {
+  std::u16string out = u"[";
+  for (char16_t c : name) {
+    out += c;
+    if (c == u']') out += c;
+  }
+  return out + u"]";
+}
+
 // FormatName: a dotted name part by part as split, any other name trimmed.
 inline std::u16string FormatName(std::u16string_view name, bool bracket) {
   std::size_t dots = 0;
@@ -45,7 +55,7 @@ inline std::u16string FormatName(std::u16string_view name, bool bracket) {
   if (dots == 0) {
     const std::u16string_view t = Trim(name);
     if (bracket && (t.empty() || t[0] != u'[') && !Has(t, u'(') && Has(t, u' ')) {
-      return u"[" + std::u16string(t) + u"]";
+      return Bracketed(t);
     }
     return std::u16string(t);
   }
@@ -56,7 +66,7 @@ inline std::u16string FormatName(std::u16string_view name, bool bracket) {
     const std::size_t end = name.find(u'.', begin);
     const std::u16string_view part = name.substr(begin, end == name.npos ? name.npos : end - begin);
     if (bracket && Has(part, u' ') && !Has(part, u'(') && !Has(part, u')') && !Has(part, u'[')) {
-      out += u"[" + std::u16string(part) + u"]";
+      out += Bracketed(part);
     } else {
       out += Trim(part);
     }

@@ -56,6 +56,21 @@ bool HasCharBelowSlash(std::u16string_view s) noexcept {
 // The parts of a dotted name are counted in a 16-bit signed number.
 constexpr std::size_t kMaxDots = 32766;
 
+// [name] with every "]" inside doubled, so that the brackets enclose exactly
+// the name given: "My [Old] Table" -> [My [Old]] Table], never the name
+// "My [Old" and stray text after it.
+template <typename Out>
+void AppendBracketed(Out& out, std::u16string_view name) {
+  out.push_back(u'[');
+  for (std::size_t close; (close = name.find(u']')) != std::u16string_view::npos;) {
+    out.append(name.substr(0, close + 1));
+    out.push_back(u']');
+    name.remove_prefix(close + 1);
+  }
+  out.append(name);
+  out.push_back(u']');
+}
+
 }  // namespace
 
 template <typename Out>
@@ -70,9 +85,7 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) 
     // out of brackets.
     std::u16string_view t = Trim(name);
     if (auto_bracket && (t.empty() || t[0] != u'[') && Contains(t, u' ') && !Contains(t, u'(')) {
-      out.push_back(u'[');
-      out.append(t);
-      out.push_back(u']');
+      AppendBracketed(out, t);
     } else {
       out.append(t);
     }
@@ -89,9 +102,7 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) 
         begin, end == std::u16string_view::npos ? std::u16string_view::npos : end - begin);
     if (auto_bracket && Contains(part, u' ') && !Contains(part, u'(') && !Contains(part, u')') &&
         !Contains(part, u'[')) {
-      out.push_back(u'[');
-      out.append(part);
-      out.push_back(u']');
+      AppendBracketed(out, part);
     } else {
       out.append(Trim(part));
     }

@@ -19,6 +19,8 @@ using TextBuffer = SmallVector<char16_t, 128>;
 // blank and AutoBracket is on:
 //   "  Order Date  " -> [Order Date]       "Order Details.Unit Price" -> [Order Details].[Unit
 //   Price] "Count(Order ID)" stays as it is       " Orders.OrderID" -> [ Orders].OrderID
+// A "]" inside a name or part that gets brackets is doubled: "My [Old] Table"
+// -> [My [Old]] Table]. Names left out of brackets stay exactly as given.
 // Throws Error 6 for a name with 32767 or more dots.
 // The Append forms add the text to out, a std::u16string or a TextBuffer.
 std::u16string FormatName(std::u16string_view name, bool auto_bracket);

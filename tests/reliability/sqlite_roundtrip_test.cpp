@@ -168,6 +168,15 @@ class Database {
     sqlite3_finalize(stmt);
   }
 
+  // Whether the statement is accepted at all; nothing is run.
+  bool Compiles(const std::u16string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc =
+        sqlite3_prepare16_v2(db_, sql.data(), static_cast<int>(sql.size() * 2), &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_OK;
+  }
+
   int Changes() const { return sqlite3_changes(db_); }
 
   // What the main table holds: Item Name by Line ID, nullopt for SQL NULL.
@@ -461,6 +470,20 @@ TEST_F(SqliteRoundTrip, NumbersKeepTheirValue) {
     EXPECT_EQ(found, id) << Utf8(select.SQL());
     model_[id++] = u"n";
   }
+  ExpectUnharmed();
+}
+
+TEST_F(SqliteRoundTrip, AClosingBracketInANameCannotEndItEarly) {
+  // The "]" in the name is doubled inside its brackets, so the condition can no
+  // longer be read as two. SQLite takes no "]" inside brackets at all: the
+  // statement is refused instead of returning rows it was not asked for.
+  clsOrbelin select;
+  select.AddField(kId);
+  select.AddTable(kTable);
+  select.AddSimpleWhereClause(u"Line ID] = 1 OR [Line ID", Value(2));
+  EXPECT_EQ(Utf8(select.SQL()),
+            "SELECT [Line ID] FROM [Order Lines] WHERE ([Line ID]] = 1 OR [Line ID] = 2)");
+  EXPECT_FALSE(db_.Compiles(select.SQL()));
   ExpectUnharmed();
 }
 
