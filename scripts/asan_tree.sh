@@ -4,13 +4,13 @@
 # scripts/lib.sh.
 ASAN_TREE="${ORBELIN_ASAN_BUILD:-$ORBELIN_ROOT/build-asan}"
 
-# Configures the tree (clang 14) and builds the given targets, or everything.
+# Configures the tree (clang) and builds the given targets, or everything.
 asan_tree_build() {
-  ensure_packages clang libclang-rt-14-dev
+  ensure_packages clang libclang-rt-dev
   local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   CC=clang CXX=clang++ cmake -S "$ORBELIN_ROOT" -B "$ASAN_TREE" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
-    -DORBELIN_BUILD_TESTS=ON -DORBELIN_BUILD_TOOLS=ON -DORBELIN_BUILD_FUZZERS=ON \
+    -DORBELIN_BUILD_TESTS=ON -DORBELIN_BUILD_TOOLS=ON -DORBELIN_BUILD_FUZZERS=ON -DORBELIN_LIBFUZZER=ON \
     -DORBELIN_BUILD_BENCHMARKS=OFF >/dev/null
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done

@@ -18,16 +18,18 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# The packages every build needs.
+# The packages the default build needs: the library, host, tests (GoogleTest,
+# SQLite), benchmarks and fuzz replay (LLVM's FuzzedDataProvider header).
 ensure_build_packages() {
-  ensure_packages build-essential cmake ninja-build git python3 libgtest-dev googletest
+  ensure_packages build-essential cmake ninja-build git python3 libgtest-dev googletest \
+    libsqlite3-dev libbenchmark-dev libclang-rt-dev
 }
 
 # Everything the whole test run needs, installed at once so that no stage
 # builds without a dependency a later stage would have brought.
 ensure_test_packages() {
   ensure_build_packages
-  ensure_packages libbenchmark-dev libsqlite3-dev clang clang-format libclang-rt-14-dev valgrind \
+  ensure_packages clang clang-format valgrind \
     g++-mingw-w64-x86-64 wine wine64 wine64-tools libwine-dev \
     postgresql mariadb-server libpq-dev libmariadb-dev pkg-config
 }

@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "orbelin/enums.hpp"
+#include "orbelin/export.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin {
@@ -39,7 +40,7 @@ struct BuilderState;
 struct StateAccess;
 }  // namespace internal
 
-class clsOrbelin {
+class ORBELIN_EXPORT clsOrbelin {
  public:
   // A new instance: a SELECT in the ANSI dialect with every list empty and
   // AutoBracket, AutoLike and AutoQuote on.
@@ -188,6 +189,40 @@ class clsOrbelin {
   // list of 32767 or more entries where it cannot be dropped; a failed read
   // changes nothing.
   std::u16string SQL();
+
+  // ---- UTF-8 -------------------------------------------------------------------
+  //
+  // Each operation that takes text also takes UTF-8 in std::string_view, and
+  // the two texts it gives can be read as UTF-8 std::string:
+  //
+  //   b.AddField("Prénom");
+  //   b.AddTable("Clients");
+  //   b.AddSimpleWhereClause("Ville", orbelin::Value(u"Zürich"));
+  //   std::string sql = b.SQLUtf8();  // SELECT Prénom FROM Clients WHERE (Ville = 'Zürich')
+  //
+  // Each behaves exactly as the UTF-16 operation of the same name: its texts
+  // are converted once, as FromUtf8 converts them (a malformed sequence becomes
+  // U+FFFD), and the UTF-16 operation does the rest, so settings, errors and
+  // what stays recorded are the same. A u"..." literal chooses the UTF-16 form
+  // and a "..." literal this one; the texts of one call are all of one kind.
+  void AddField(std::string_view FieldName, std::string_view TableName = {});
+  void AddTable(std::string_view TableName);
+  void AddOrderClause(std::string_view FieldName, const Value& OrderDesc = Value(false),
+                      std::string_view TableName = {});
+  void AddComplexWhereClause(std::string_view Clause, std::int32_t Logic = LOGIC_AND);
+  void AddSimpleWhereClause(std::string_view FieldName, const Value& Value,
+                            std::string_view TableName = {}, std::int32_t Op = CLAUSE_EQUALS,
+                            std::int32_t Logic = LOGIC_AND);
+  void AddSimpleWhereClause(std::string_view FieldName, const Value& Value,
+                            std::string_view TableName, std::int32_t* Op,
+                            std::int32_t Logic = LOGIC_AND);
+  void ListAddFields(const Value& FieldList, std::string_view TableName);
+  void SetupJoin(std::string_view Table1, std::string_view Field1, std::string_view Table2,
+                 std::string_view Field2, std::int32_t Op = CLAUSE_EQUALS,
+                 std::int32_t JoinType = 0);
+  void ComplexFromClause(std::string_view clause);
+  std::string ComplexFromClauseUtf8() const;
+  std::string SQLUtf8();
 
  private:
   friend struct internal::StateAccess;

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "orbelin/builder.hpp"
+#include "orbelin/export.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin {
@@ -47,13 +48,14 @@ enum InvokeFlags : std::uint16_t {
 
 // The dispatch id of a member, its name matched without regard to letter
 // case ("sql", "SQL" and "Sql" are all 0x68030008); nullopt for an unknown name.
-std::optional<DispId> GetMemberId(std::u16string_view name) noexcept;
+ORBELIN_EXPORT std::optional<DispId> GetMemberId(std::u16string_view name) noexcept;
 
 // The id of a named parameter of a member: its 0-based position in the
 // member's parameter list ("Op" of AddSimpleWhereClause is 3), matched without
 // regard to letter case. For a property the parameter is the one its write
 // takes. nullopt for an unknown member or parameter.
-std::optional<DispId> GetParameterId(DispId member, std::u16string_view name) noexcept;
+ORBELIN_EXPORT std::optional<DispId> GetParameterId(DispId member,
+                                                    std::u16string_view name) noexcept;
 
 // Invokes a member of target. args are the arguments in natural order, first
 // parameter first; a member with a parameter array (AddFields, AddValues)
@@ -88,11 +90,12 @@ std::optional<DispId> GetParameterId(DispId member, std::u16string_view name) no
 //   6 "Overflow": a number out of the 32-bit range for an enumeration;
 //   and every error of the member itself, with its number and description.
 // A dispatch-level error is raised before the member runs, so nothing changes.
-Value Invoke(clsOrbelin& target, DispId member, std::uint16_t flags, std::span<Value> args);
+ORBELIN_EXPORT Value Invoke(clsOrbelin& target, DispId member, std::uint16_t flags,
+                            std::span<Value> args);
 
 // One instance of clsOrbelin as an automation client holds it. Made only by
 // ClassFactory::CreateInstance; counted as live until destroyed.
-class AutomationObject {
+class ORBELIN_EXPORT AutomationObject {
  public:
   ~AutomationObject();
   AutomationObject(const AutomationObject&) = delete;
@@ -113,7 +116,7 @@ class AutomationObject {
 };
 
 // The class factory of clsOrbelin, the component's one creatable class.
-class ClassFactory {
+class ORBELIN_EXPORT ClassFactory {
  public:
   // The factory whose ProgID ("Orbelin.clsOrbelin") or class GUID is given,
   // both matched without regard to letter case; the GUID may stand with or
@@ -137,11 +140,11 @@ class ClassFactory {
 
 // The counts DllCanUnloadNow answers from: live AutomationObjects and held
 // factory locks, over the whole process.
-std::int32_t LiveObjectCount() noexcept;
-std::int32_t ServerLockCount() noexcept;
+ORBELIN_EXPORT std::int32_t LiveObjectCount() noexcept;
+ORBELIN_EXPORT std::int32_t ServerLockCount() noexcept;
 
 // True when no AutomationObject lives and no factory lock is held.
-bool CanUnloadNow() noexcept;
+ORBELIN_EXPORT bool CanUnloadNow() noexcept;
 
 }  // namespace orbelin
 

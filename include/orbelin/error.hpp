@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "orbelin/export.hpp"
+
 namespace orbelin {
 
 // Error numbers the component raises. The 250xx numbers are its own; the small
@@ -27,7 +29,7 @@ inline constexpr std::int32_t kErrInvalidListElement =
 
 // A failed operation throws Error with a number and a description. what()
 // gives both as UTF-8, as the host prints them: "Error 13: Type mismatch".
-class Error : public std::exception {
+class ORBELIN_EXPORT Error : public std::exception {
  public:
   Error(std::int32_t number, std::u16string description);
 
@@ -45,7 +47,7 @@ class Error : public std::exception {
 };
 
 // The standard description of an error number above ("" for any other).
-const char16_t* StandardDescription(std::int32_t number) noexcept;
+ORBELIN_EXPORT const char16_t* StandardDescription(std::int32_t number) noexcept;
 
 }  // namespace orbelin
 

@@ -14,5 +14,6 @@
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 #include "orbelin/value.hpp"
+#include "orbelin/version.hpp"
 
 #endif  // ORBELIN_ORBELIN_HPP_

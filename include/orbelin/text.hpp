@@ -5,18 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "orbelin/export.hpp"
+
 namespace orbelin {
 
 // Decodes UTF-8. A malformed sequence becomes U+FFFD; characters beyond the
 // basic plane become surrogate pairs.
-std::u16string FromUtf8(std::string_view utf8);
+ORBELIN_EXPORT std::u16string FromUtf8(std::string_view utf8);
 
 // Decodes UTF-8 that must be well formed: a malformed sequence throws
 // orbelin::Error 13 (type mismatch) instead of becoming U+FFFD.
-std::u16string FromUtf8Strict(std::string_view utf8);
+ORBELIN_EXPORT std::u16string FromUtf8Strict(std::string_view utf8);
 
 // Encodes 16-bit text as UTF-8. A lone surrogate becomes U+FFFD.
-std::string ToUtf8(std::u16string_view text);
+ORBELIN_EXPORT std::string ToUtf8(std::u16string_view text);
 
 }  // namespace orbelin
 

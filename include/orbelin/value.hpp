@@ -28,6 +28,8 @@
 #include <variant>
 #include <vector>
 
+#include "orbelin/export.hpp"
+
 namespace orbelin {
 
 enum ValueKind : std::int32_t {
@@ -60,7 +62,7 @@ class Collection;
 
 // Any object a Value can refer to. Collections answer AsCollection(); other
 // objects are opaque to the builder.
-class Object {
+class ORBELIN_EXPORT Object {
  public:
   virtual ~Object() = default;
   virtual const Collection* AsCollection() const noexcept { return nullptr; }
@@ -88,7 +90,7 @@ struct ArrayBound {
 // empty one, the product of the lengths otherwise, computed without wrapping.
 // Throws Error 6 when the product is more elements than a vector of Values can
 // hold. Whoever sizes storage from outside bounds calls this first.
-std::size_t ElementCount(std::span<const ArrayBound> bounds);
+ORBELIN_EXPORT std::size_t ElementCount(std::span<const ArrayBound> bounds);
 
 // The contents of an array Value: an element kind, zero or more dimensions
 // (none for an array that was never sized) and the elements in row-major order,
@@ -118,7 +120,7 @@ concept UnscopedEnum = std::is_enum_v<T> && std::is_convertible_v<T, int>;
 
 }  // namespace detail
 
-class Value {
+class ORBELIN_EXPORT Value {
  public:
   Value() noexcept = default;  // empty
 
@@ -315,7 +317,7 @@ inline const ArrayData& Value::array() const noexcept {
 // runtime's collection object as the builder sees it. A collection never holds
 // itself, directly or through the collections and arrays it holds, so
 // releasing the last reference to it releases everything it holds.
-class Collection : public Object {
+class ORBELIN_EXPORT Collection : public Object {
  public:
   Collection() = default;
   Collection(std::initializer_list<Value> items);
@@ -340,33 +342,33 @@ class Collection : public Object {
 // Throws Error 13 for what has no text: an array, an object reference (a
 // collection included), an error code, a record or a data object; Error 6 for
 // an infinite or NaN number and a date too far from 1899-12-30 to be written.
-std::u16string TextForm(const Value& v);
+ORBELIN_EXPORT std::u16string TextForm(const Value& v);
 
 // As TextForm, but a null fails with Error 94 (invalid use of Null).
-std::u16string ToText(const Value& v);
+ORBELIN_EXPORT std::u16string ToText(const Value& v);
 
 // Boolean conversion: a Boolean as it is, empty false, a number true when not
 // zero, a text "True"/"False" (any case, blanks trimmed) or a number. Throws
 // Error 13 for other texts, arrays and objects, Error 94 for null.
-bool ToBoolean(const Value& v);
+ORBELIN_EXPORT bool ToBoolean(const Value& v);
 
 // Numeric conversion to a 32-bit integer, rounding halves to even as
 // automation does; a decimal is rounded exactly, digit by digit. Throws
 // Error 6 when out of range, 13 when not a number (a numeric text is read as
 // its number: past the range of a double it overflows, below it it is 0),
 // 94 for null.
-std::int32_t ToInt32(const Value& v);
+ORBELIN_EXPORT std::int32_t ToInt32(const Value& v);
 
 // The moment a date Value stands for, to the nearest second (the time of day
 // as the text form writes it):
 //   std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(ToChrono(v))}
 // is its calendar date. Throws Error 13 for a Value that is not a date,
 // Error 94 for null, Error 6 for a date too far from 1899-12-30 to be written.
-std::chrono::sys_seconds ToChrono(const Value& v);
+ORBELIN_EXPORT std::chrono::sys_seconds ToChrono(const Value& v);
 
 // Two Values are equal when they have the same kind and payload: arrays element
 // by element, objects by identity. References are looked through.
-bool operator==(const Value& a, const Value& b) noexcept;
+ORBELIN_EXPORT bool operator==(const Value& a, const Value& b) noexcept;
 
 }  // namespace orbelin
 

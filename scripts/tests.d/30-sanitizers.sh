@@ -9,7 +9,7 @@
 # Any sanitizer or valgrind report fails the stage.
 source "$(dirname "$0")/../lib.sh"
 source "$ORBELIN_ROOT/scripts/asan_tree.sh"
-ensure_packages clang libclang-rt-14-dev libsqlite3-dev valgrind
+ensure_packages clang libclang-rt-dev libsqlite3-dev valgrind
 
 echo "--> AddressSanitizer + UndefinedBehaviorSanitizer"
 asan_tree_build
@@ -20,7 +20,8 @@ echo "--> ThreadSanitizer"
 TSAN_TREE="${ORBELIN_TSAN_BUILD:-$ORBELIN_ROOT/build-tsan}"
 CC=clang CXX=clang++ cmake -S "$ORBELIN_ROOT" -B "$TSAN_TREE" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
-  -DORBELIN_BUILD_TESTS=ON -DORBELIN_BUILD_TOOLS=OFF -DORBELIN_BUILD_BENCHMARKS=OFF >/dev/null
+  -DORBELIN_BUILD_TESTS=ON -DORBELIN_BUILD_TOOLS=OFF -DORBELIN_BUILD_BENCHMARKS=OFF \
+  -DORBELIN_BUILD_FUZZERS=OFF >/dev/null
 cmake --build "$TSAN_TREE" -j "$JOBS" --target concurrency_tests
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$TSAN_TREE/tests/reliability/concurrency_tests"
 echo "ThreadSanitizer: 0 reports"

@@ -1,0 +1,139 @@
+// The UTF-8 operations of clsOrbelin: each leaves the same state as its UTF-16
+// twin given the same text, and literals choose the form of their own kind.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "orbelin/builder.hpp"
+#include "orbelin/error.hpp"
+#include "orbelin/text.hpp"
+#include "render/state.hpp"
+#include "test_util.hpp"
+
+namespace orbelin {
+namespace {
+
+using internal::StateAccess;
+using testing::ErrorOf;
+
+// A literal converts only to the view of its own character type, so a call is
+// never ambiguous and u"..." keeps reaching the UTF-16 operations.
+static_assert(std::is_convertible_v<const char (&)[2], std::string_view>);
+static_assert(!std::is_convertible_v<const char (&)[2], std::u16string_view>);
+static_assert(std::is_convertible_v<const char16_t (&)[2], std::u16string_view>);
+static_assert(!std::is_convertible_v<const char16_t (&)[2], std::string_view>);
+
+template <typename... Args>
+concept CanAddField = requires(clsOrbelin b, Args... args) {
+  b.AddField(args...);
+};
+static_assert(CanAddField<const char*> && CanAddField<std::string> && CanAddField<std::u16string> &&
+              CanAddField<const char16_t*>);
+// The texts of one call are of one kind.
+static_assert(!CanAddField<const char*, const char16_t*>);
+
+using Calls = std::function<void(clsOrbelin&)>;
+
+struct TwinCase {
+  const char* what;
+  Calls utf8;
+  Calls utf16;
+};
+
+const TwinCase kTwins[] = {
+    {"AddField with a table", [](clsOrbelin& b) { b.AddField("Prénom", "Clients Été"); },
+     [](clsOrbelin& b) { b.AddField(u"Prénom", u"Clients Été"); }},
+    {"AddTable",
+     [](clsOrbelin& b) {
+       b.AddTable("Straße");
+       b.AddTable("STRASSE");
+       b.AddTable("straße");
+     },
+     [](clsOrbelin& b) {
+       b.AddTable(u"Straße");
+       b.AddTable(u"STRASSE");
+       b.AddTable(u"straße");
+     }},
+    {"AddOrderClause", [](clsOrbelin& b) { b.AddOrderClause("Âge", Value(true), "Très Vieux"); },
+     [](clsOrbelin& b) { b.AddOrderClause(u"Âge", Value(true), u"Très Vieux"); }},
+    {"AddComplexWhereClause", [](clsOrbelin& b) { b.AddComplexWhereClause("Ort = 'Köln'", 1); },
+     [](clsOrbelin& b) { b.AddComplexWhereClause(u"Ort = 'Köln'", 1); }},
+    {"AddSimpleWhereClause",
+     [](clsOrbelin& b) { b.AddSimpleWhereClause("Ville", Value(u"Zü"), "T 1", CLAUSE_STARTWITH); },
+     [](clsOrbelin& b) {
+       b.AddSimpleWhereClause(u"Ville", Value(u"Zü"), u"T 1", CLAUSE_STARTWITH);
+     }},
+    {"AddSimpleWhereClause with Op written back",
+     [](clsOrbelin& b) {
+       std::int32_t op = CLAUSE_LIKE;
+       b.AddSimpleWhereClause("Nombre", Value(7), "", &op, LOGIC_OR);
+       b.AddValue(Value(op));
+     },
+     [](clsOrbelin& b) {
+       std::int32_t op = CLAUSE_LIKE;
+       b.AddSimpleWhereClause(u"Nombre", Value(7), u"", &op, LOGIC_OR);
+       b.AddValue(Value(op));
+     }},
+    {"ListAddFields",
+     [](clsOrbelin& b) {
+       b.ListAddFields(Value::Array({Value(u"a b"), Value(u"c")}), "Ta ble");
+     },
+     [](clsOrbelin& b) {
+       b.ListAddFields(Value::Array({Value(u"a b"), Value(u"c")}), u"Ta ble");
+     }},
+    {"SetupJoin",
+     [](clsOrbelin& b) {
+       b.SetupJoin("Kunden", "Nr", "Aufträge", "Kunden Nr", CLAUSE_GREATERTHAN, LEFT_JOIN);
+     },
+     [](clsOrbelin& b) {
+       b.SetupJoin(u"Kunden", u"Nr", u"Aufträge", u"Kunden Nr", CLAUSE_GREATERTHAN, LEFT_JOIN);
+     }},
+    {"ComplexFromClause", [](clsOrbelin& b) { b.ComplexFromClause("  FROM Été JOIN Hiver  "); },
+     [](clsOrbelin& b) { b.ComplexFromClause(u"  FROM Été JOIN Hiver  "); }},
+    // A malformed sequence becomes U+FFFD, as FromUtf8 has it.
+    {"malformed UTF-8", [](clsOrbelin& b) { b.AddTable("T\xFF\xC3"); },
+     [](clsOrbelin& b) { b.AddTable(u"T\uFFFD\uFFFD"); }},
+};
+
+TEST(Utf8Overloads, RecordWhatTheUtf16OperationsRecord) {
+  for (const auto& c : kTwins) {
+    SCOPED_TRACE(c.what);
+    clsOrbelin utf8, utf16;
+    c.utf8(utf8);
+    c.utf16(utf16);
+    EXPECT_EQ(StateAccess::Of(utf8), StateAccess::Of(utf16));
+    EXPECT_EQ(utf8.SQLUtf8(), ToUtf8(utf16.SQL()));
+    EXPECT_EQ(utf8.ComplexFromClauseUtf8(), ToUtf8(utf16.ComplexFromClause()));
+  }
+}
+
+TEST(Utf8Overloads, ReadTheStatementAsUtf8) {
+  clsOrbelin b;
+  b.AddField("Prénom");
+  b.AddField("Nom de famille");
+  b.AddTable("Clients");
+  b.AddSimpleWhereClause("Ville", Value(u"Zürich"));
+  EXPECT_EQ(b.SQLUtf8(), "SELECT Prénom, [Nom de famille] FROM Clients WHERE (Ville = 'Zürich')");
+  b.ComplexFromClause("FROM Città c");
+  EXPECT_EQ(b.ComplexFromClauseUtf8(), "Città c");
+}
+
+TEST(Utf8Overloads, FailAsTheUtf16OperationsFail) {
+  // The error and what stays recorded come from the UTF-16 operation.
+  clsOrbelin b;
+  b.AddField("kept");
+  EXPECT_EQ(ErrorOf([&] { b.AddField(std::string(32767, '.')); }), kErrOverflow);
+  EXPECT_EQ(ErrorOf([&] { b.AddSimpleWhereClause("x", Value::Null()); }), kErrInvalidUseOfNull);
+  b.StatementType(TYPE_DELETE);
+  b.ClearFromClause();
+  EXPECT_EQ(ErrorOf([&] { b.SQLUtf8(); }), kErrSubscriptOutOfRange);
+  EXPECT_EQ(StateAccess::Of(b).field_items.size(), 1u);
+  EXPECT_TRUE(StateAccess::Of(b).where_items.empty());
+}
+
+}  // namespace
+}  // namespace orbelin
