@@ -1,27 +1,84 @@
-# Installs the package into a temporary prefix, builds a consumer project
-# against it with find_package(Orbelin CONFIG), and runs the installed host on
-# the quick-start example and the golden scripts; checks that the host's
-# manual page renders and the examples are installed. Reuses the Release tree
-# of the unit stage (ORBELIN_BUILD_DIR overrides it).
+# Installs the package into temporary prefixes and uses it as a client would:
+#  1. the static library of the Release tree of the unit stage (reused;
+#     ORBELIN_BUILD_DIR overrides it);
+#  2. a shared library (BUILD_SHARED_LIBS=ON), the library alone, in a tree
+#     of its own (ORBELIN_SHARED_BUILD_DIR, default the Release tree's name
+#     with -shared): its SONAME, and that it exports nothing of
+#     orbelin::internal.
+# Against each, the consumer project (tests/install/consumer) is built with
+# find_package(Orbelin) and again with `pkg-config --cflags --libs orbelin`,
+# and run. Last, the installed host runs the quick-start example and the
+# golden scripts, and its manual page must render and the examples be
+# installed.
 source "$(dirname "$0")/../lib.sh"
-ensure_packages man-db
+ensure_packages pkg-config binutils man-db
 build_dir="${ORBELIN_BUILD_DIR:-$ORBELIN_ROOT/build}"
+shared_dir="${ORBELIN_SHARED_BUILD_DIR:-$build_dir-shared}"
 [ -f "$build_dir/CMakeCache.txt" ] || build_tree "$build_dir" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir" -j "$JOBS" >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-prefix="$work/prefix"
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+consumer_src="$ORBELIN_ROOT/tests/install/consumer"
 
-echo "-- consumer project against $prefix"
-cmake -S "$ORBELIN_ROOT/tests/install/consumer" -B "$work/consumer" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/consumer" >/dev/null
-"$work/consumer/consumer"
+# The consumer built both ways against the package in prefix $1, named $2.
+# Whether it links the shared library is checked from its dynamic section.
+check_consumer() {
+  local prefix="$1" kind="$2" out="$work/consumer-$2"
+  echo "-- consumer, $kind library, find_package(Orbelin)"
+  cmake -S "$consumer_src" -B "$out/cmake" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$out/cmake" >/dev/null
+  "$out/cmake/consumer"
+
+  echo "-- consumer, $kind library, pkg-config"
+  local flags
+  flags="$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs orbelin)"
+  # shellcheck disable=SC2086
+  c++ -std=c++20 -O1 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror \
+    "$consumer_src/main.cpp" $flags -o "$out/pkg-config-consumer"
+  LD_LIBRARY_PATH="$prefix/lib" "$out/pkg-config-consumer"
+
+  for exe in "$out/cmake/consumer" "$out/pkg-config-consumer"; do
+    local needs=no
+    readelf -d "$exe" | grep -q 'NEEDED.*\[liborbelin\.so\.1\]' && needs=yes
+    if [ "$kind" = shared ] && [ "$needs" = no ]; then
+      echo "$exe does not load liborbelin.so.1"; exit 1
+    elif [ "$kind" = static ] && [ "$needs" = yes ]; then
+      echo "$exe loads liborbelin.so.1 although the library is static"; exit 1
+    fi
+  done
+}
+
+static_prefix="$work/static"
+cmake --install "$build_dir" --prefix "$static_prefix" >/dev/null
+[ -f "$static_prefix/include/orbelin/version.hpp" ] || { echo "version.hpp not installed"; exit 1; }
+check_consumer "$static_prefix" static
+
+echo "-- shared library"
+cmake -S "$ORBELIN_ROOT" -B "$shared_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_SHARED_LIBS=ON -DORBELIN_BUILD_TESTS=OFF -DORBELIN_BUILD_TOOLS=OFF \
+  -DORBELIN_BUILD_BENCHMARKS=OFF -DORBELIN_BUILD_FUZZERS=OFF >/dev/null
+cmake --build "$shared_dir" -j "$JOBS" >/dev/null
+shared_prefix="$work/shared"
+cmake --install "$shared_dir" --prefix "$shared_prefix" >/dev/null
+library="$(readlink -f "$shared_prefix/lib/liborbelin.so")"
+soname="$(readelf -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')"
+if [ "$soname" != liborbelin.so.1 ] || [ ! -e "$shared_prefix/lib/liborbelin.so.1" ]; then
+  echo "liborbelin's SONAME is '$soname', expected liborbelin.so.1 beside it"; exit 1
+fi
+exported="$(nm -D --defined-only -C "$library")"
+if grep -q 'orbelin::internal' <<<"$exported"; then
+  echo "liborbelin.so exports internal symbols:"
+  grep 'orbelin::internal' <<<"$exported" | head -20
+  exit 1
+fi
+public=$(grep -c ' orbelin::' <<<"$exported" || true)
+echo "ok $(basename "$library"): SONAME $soname, $public public symbols, none of orbelin::internal"
+check_consumer "$shared_prefix" shared
 
 echo "-- installed host"
-host="$prefix/bin/orbelin"
+host="$static_prefix/bin/orbelin"
 expected="SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC"
 actual="$("$host" "$ORBELIN_ROOT/examples/quickstart.orb")"
 if [ "$actual" != "$expected" ]; then
@@ -37,14 +94,14 @@ fi
 echo "ok golden scripts through the installed host"
 
 echo "-- installed manual page and examples"
-page="$prefix/share/man/man1/orbelin.1"
+page="$static_prefix/share/man/man1/orbelin.1"
 if ! rendered="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" || [ -n "$rendered" ]; then
   echo "man -l $page: -->|$rendered|<--"
   exit 1
 fi
 MANWIDTH=80 man -l "$page" | grep -q -- '--transcript' || { echo "$page: no --transcript"; exit 1; }
 for example in "$ORBELIN_ROOT"/examples/*.orb; do
-  cmp -s "$example" "$prefix/share/orbelin/examples/$(basename "$example")" ||
+  cmp -s "$example" "$static_prefix/share/orbelin/examples/$(basename "$example")" ||
     { echo "$(basename "$example") is not installed under share/orbelin/examples"; exit 1; }
 done
 echo "ok manual page renders; examples installed"

@@ -1,33 +1,130 @@
-// Builds the end-to-end example twice with the installed package, directly
-// and late-bound through the class factory, and checks both texts.
+// A client of the installed package, built by scripts/tests.d/20-install.sh
+// against the static and the shared library, through CMake and pkg-config.
+// It checks every text it builds:
+//  - a report written only with std::string (UTF-8): a SELECT with a date
+//    condition from std::chrono, an INSERT from a UTF-8 CSV line, a DELETE;
+//  - the end-to-end example, directly and late-bound through the class factory;
+//  - a component error reaching the client with its number;
+//  - the version macros.
+#include <orbelin/orbelin.hpp>
+
+#include <chrono>
 #include <cstdio>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "orbelin/builder.hpp"
 #include "orbelin/dispatch.hpp"
-#include "orbelin/error.hpp"
-#include "orbelin/text.hpp"
+
+static_assert(ORBELIN_VERSION_MAJOR == 1 && ORBELIN_VERSION_MINOR == 0 &&
+              ORBELIN_VERSION_PATCH == 0 && ORBELIN_VERSION_TWEAK == 1);
+static_assert(ORBELIN_VERSION >= ORBELIN_MAKE_VERSION(1, 0, 0, 0));
 
 namespace {
 
-const char16_t kExpected[] =
-    u"SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC";
+int failures = 0;
 
-std::u16string Direct() {
+void Expect(const char* what, const std::string& got, const std::string& expected) {
+  const bool ok = got == expected;
+  std::printf("%s %s: %s\n", ok ? "ok" : "FAILED", what, got.c_str());
+  if (!ok) {
+    std::printf("  expected -->|%s|<--\n", expected.c_str());
+    ++failures;
+  }
+}
+
+// ---- The report, in UTF-8 only ------------------------------------------------------
+
+// A text value from UTF-8.
+orbelin::Value Text(std::string_view utf8) { return orbelin::Value(orbelin::FromUtf8(utf8)); }
+
+// A date value from a calendar date.
+orbelin::Value Date(std::chrono::year_month_day day) {
+  return orbelin::Value::DateFromParts(static_cast<int>(day.year()),
+                                       static_cast<int>(static_cast<unsigned>(day.month())),
+                                       static_cast<int>(static_cast<unsigned>(day.day())));
+}
+
+// The fields of one CSV line: separated by commas, a field in double quotes
+// may hold commas, and "" inside it is one quote.
+std::vector<std::string> CsvFields(std::string_view line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+void Report() {
+  using namespace std::chrono;
+  const year_month_day since = 2026y / December / 1d;
+
+  orbelin::clsOrbelin select;
+  select.AddField("Kunde");
+  select.AddField("Bestelldatum", "Aufträge");
+  select.AddTable("Aufträge");
+  select.AddSimpleWhereClause("Bestelldatum", Date(since), "Aufträge",
+                              orbelin::CLAUSE_GREATERTHANOREQUAL);
+  select.AddSimpleWhereClause("Stadt", Text("Zürich"));
+  select.AddOrderClause("Bestelldatum", orbelin::Value(true));
+  Expect("select with a date", select.SQLUtf8(),
+         "SELECT Kunde, Aufträge.Bestelldatum FROM Aufträge WHERE "
+         "(Aufträge.Bestelldatum >= '2026-12-01') AND (Stadt = 'Zürich') "
+         "ORDER BY Bestelldatum DESC");
+
+  const std::string header = "Kunde,Stadt,Straße,Menge";
+  const std::string line = "\"O'Brien, Zoë\",Zürich,Hauptstraße 5,12";
+  orbelin::clsOrbelin insert;
+  insert.StatementType(orbelin::TYPE_INSERT);
+  insert.AddTable("Kunden Österreich");
+  for (const std::string& column : CsvFields(header)) insert.AddField(column);
+  for (const std::string& field : CsvFields(line)) insert.AddValue(Text(field));
+  Expect("insert from a CSV line", insert.SQLUtf8(),
+         "INSERT INTO [Kunden Österreich] (Kunde, Stadt, Straße, Menge) "
+         "VALUES ('O''Brien, Zoë', 'Zürich', 'Hauptstraße 5', '12')");
+
+  orbelin::clsOrbelin remove;
+  remove.StatementType(orbelin::TYPE_DELETE);
+  remove.AddTable("Kunden Österreich");
+  remove.AddSimpleWhereClause("Kunde", Text("O'Brien, Zoë"));
+  remove.AddSimpleWhereClause("Stadt", Text("Zü"), "", orbelin::CLAUSE_STARTWITH,
+                              orbelin::LOGIC_OR);
+  Expect("delete", remove.SQLUtf8(),
+         "DELETE FROM [Kunden Österreich] WHERE (Kunde = 'O''Brien, Zoë') OR "
+         "(Stadt LIKE 'Zü%')");
+}
+
+// ---- The end-to-end example, both ways -------------------------------------------------
+
+const char kExample[] =
+    "SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC";
+
+std::string Direct() {
   orbelin::clsOrbelin b;
   b.AddField(u"First Name");
   b.AddField(u"Age");
   b.AddTable(u"Customers");
   b.AddSimpleWhereClause(u"Last Name", orbelin::Value(u"O'Brien"));
   b.AddOrderClause(u"Age", orbelin::Value(true));
-  return b.SQL();
+  return orbelin::ToUtf8(b.SQL());
 }
 
-std::u16string LateBound() {
+std::string LateBound() {
   using orbelin::Value;
   const orbelin::ClassFactory* factory = orbelin::ClassFactory::Find(u"Orbelin.clsOrbelin");
-  if (factory == nullptr) return u"(no class factory)";
+  if (factory == nullptr) return "(no class factory)";
   auto object = factory->CreateInstance();
   auto call = [&](const char16_t* name, std::uint16_t flags, std::vector<Value> args) {
     return object->Invoke(*orbelin::GetMemberId(name), flags, args);
@@ -37,39 +134,37 @@ std::u16string LateBound() {
   call(u"AddTable", orbelin::kInvokeMethod, {Value(u"Customers")});
   call(u"AddSimpleWhereClause", orbelin::kInvokeMethod, {Value(u"Last Name"), Value(u"O'Brien")});
   call(u"AddOrderClause", orbelin::kInvokeMethod, {Value(u"Age"), Value(true)});
-  return call(u"SQL", orbelin::kInvokePropertyGet, {}).text();
+  return orbelin::ToUtf8(call(u"SQL", orbelin::kInvokePropertyGet, {}).text());
+}
+
+void ComponentError() {
+  orbelin::clsOrbelin b;
+  b.StatementType(orbelin::TYPE_INSERT);
+  b.AddTable("   ");
+  try {
+    b.SQLUtf8();
+    Expect("error for a blank INSERT table", "(none)", "25000");
+  } catch (const orbelin::Error& e) {
+    Expect("error for a blank INSERT table", std::to_string(e.number()), "25000");
+  }
 }
 
 }  // namespace
 
 int main() {
-  int status = 0;
   try {
-    for (const auto& [how, text] :
-         {std::pair{"direct", Direct()}, std::pair{"late-bound", LateBound()}}) {
-      const bool ok = text == kExpected;
-      std::printf("%s %s: %s\n", ok ? "ok" : "FAILED", how, orbelin::ToUtf8(text).c_str());
-      if (!ok) status = 1;
-    }
-    // A component error reaches the client with its number.
-    orbelin::clsOrbelin b;
-    b.StatementType(orbelin::TYPE_INSERT);
-    b.AddTable(u"   ");
-    try {
-      b.SQL();
-      std::printf("FAILED: no error for a blank INSERT table\n");
-      status = 1;
-    } catch (const orbelin::Error& e) {
-      std::printf("%s error %d: %s\n", e.number() == 25000 ? "ok" : "FAILED", e.number(), e.what());
-      if (e.number() != 25000) status = 1;
-    }
+    Report();
+    Expect("direct", Direct(), kExample);
+    Expect("late-bound", LateBound(), kExample);
+    ComponentError();
+    Expect("version", ORBELIN_VERSION_STRING, "1.0.0.1");
   } catch (const std::exception& e) {
     std::printf("FAILED: %s\n", e.what());
-    status = 1;
+    ++failures;
   }
   if (!orbelin::CanUnloadNow()) {
     std::printf("FAILED: instances or locks outlive their use\n");
-    status = 1;
+    ++failures;
   }
-  return status;
+  return failures == 0 ? 0 : 1;
 }
