@@ -24,7 +24,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/text_util.hpp"
 #include "fuzz_input.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
@@ -68,12 +67,6 @@ bool ValuesStartWith(const orbelin::internal::ValueList& list,
   return true;
 }
 
-std::u16string Folded(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) c = orbelin::internal::FoldCase(c);
-  return out;
-}
-
 void CheckInvariants(const BuilderState& s, const char* op) {
   static const orbelin::internal::TableList kNoTables{};
   const orbelin::internal::TableList& tables = s.from.tables() ? *s.from.tables() : kNoTables;
@@ -88,10 +81,11 @@ void CheckInvariants(const BuilderState& s, const char* op) {
   if (!(tables.names() == checked)) {
     std::unordered_set<std::u16string> seen;
     for (std::size_t i = 0; i < tables.size(); ++i) {
-      Require(seen.insert(Folded(tables[i])).second, "a table listed twice", op);
+      Require(seen.insert(orbelin::reference::Folded(tables[i])).second, "a table listed twice",
+              op);
       Require(tables.Find(tables[i]) == static_cast<std::ptrdiff_t>(i),
               "table lookup disagrees with the list", op);
-      Require(tables.Find(Folded(tables[i])) == static_cast<std::ptrdiff_t>(i),
+      Require(tables.Find(orbelin::reference::Folded(tables[i])) == static_cast<std::ptrdiff_t>(i),
               "table not found in another letter case", op);
     }
     checked = tables.names();
@@ -106,7 +100,7 @@ void CheckInvariants(const BuilderState& s, const char* op) {
   Require(s.sql_type == orbelin::SQL_TYPE_ACCESS || s.sql_type == orbelin::SQL_TYPE_ANSI,
           "dialect outside 0..1", op);
   Require(s.statement_type <= orbelin::TYPE_DELETE, "statement type above 3", op);
-  Require(orbelin::internal::Trim(s.from.clause()) == s.from.clause(),
+  Require(orbelin::reference::Trim(s.from.clause()) == s.from.clause(),
           "written FROM clause not trimmed", op);
 }
 
@@ -286,7 +280,7 @@ class Driver {
         Call(
             "AddOrderClause", {6, 13, 94}, OnFailure::kNothing,
             [&](BuilderState& e) {
-              const bool flag = orbelin::ToBoolean(desc);
+              const bool flag = ref::ToBoolean(desc);
               const std::u16string column = ref::ColumnText(field, table, e.auto_bracket);
               if (e.order_items.size() >= 32767) throw Error::FromNumber(orbelin::kErrOverflow);
               e.order_items.push_back(column, {.descending = flag});
@@ -321,7 +315,7 @@ class Driver {
               if (args.size() > 32768) throw Error::FromNumber(orbelin::kErrOverflow);
               for (const Value& a : args) {
                 if (!ref::Valid(a)) throw Error::FromNumber(orbelin::kErrInvalidArgumentType);
-                e.field_items.push_back(ref::FormatName(orbelin::ToText(a), e.auto_bracket));
+                e.field_items.push_back(ref::FormatName(ref::ToText(a), e.auto_bracket));
               }
               if (args.size() == 32768) throw Error::FromNumber(orbelin::kErrOverflow);
             },
@@ -360,7 +354,7 @@ class Driver {
               ref::Walk(list, [&](const Value& item) {
                 if (!ref::Valid(item)) throw Error::FromNumber(orbelin::kErrInvalidListElement);
                 if (!ref::HasText(item)) return true;
-                const std::u16string text = orbelin::ToText(item);
+                const std::u16string text = ref::ToText(item);
                 e.field_items.push_back(
                     prefix + ref::FormatName(trim ? ref::Trim(text) : text, e.auto_bracket));
                 return true;

@@ -3,7 +3,9 @@
 // builder with it after every call. It follows the builder's own choices
 // where the builder had a choice (dates as literals of the dialect, empty and
 // null values as NULL, JOIN and FROM found as whole words, a blank name not
-// counted as a table) and otherwise the rules of the component.
+// counted as a table) and otherwise the rules of the component. Nothing of
+// what it checks comes from the library: its texts of numbers and dates, its
+// case folding and its word test are its own (reference_text.hpp).
 #ifndef ORBELIN_FUZZ_REFERENCE_HPP_
 #define ORBELIN_FUZZ_REFERENCE_HPP_
 
@@ -12,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text_util.hpp"
 #include "orbelin/enums.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/value.hpp"
+#include "reference_text.hpp"
 #include "render/state.hpp"
 
 namespace orbelin::reference {
@@ -23,20 +25,6 @@ namespace orbelin::reference {
 using internal::BuilderState;
 
 inline bool Has(std::u16string_view s, char16_t c) { return s.find(c) != s.npos; }
-
-inline std::u16string_view Trim(std::u16string_view s) {
-  while (!s.empty() && s.front() == u' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == u' ') s.remove_suffix(1);
-  return s;
-}
-
-inline bool SameNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (internal::FoldCase(a[i]) != internal::FoldCase(b[i])) return false;
-  }
-  return true;
-}
 
 // A name in brackets, each "]" inside doubled.
 inline std::u16string Bracketed(std::u16string_view name) {
@@ -115,7 +103,7 @@ inline std::u16string_view OperatorText(std::int32_t op) {
 
 inline std::u16string DateLiteral(const Value& v, std::int32_t sql_type) {
   const std::u16string delimiter = sql_type == SQL_TYPE_ACCESS ? u"#" : u"'";
-  return delimiter + TextForm(v) + delimiter;
+  return delimiter + reference::TextForm(v) + delimiter;
 }
 
 // The text AddSimpleWhereClause records, with op already downgraded.
@@ -129,11 +117,11 @@ inline std::u16string Condition(const BuilderState& s, std::u16string_view field
   const bool pattern = op == CLAUSE_LIKE || op == CLAUSE_STARTWITH || op == CLAUSE_ENDWITH;
   if (!pattern) {
     if (v.kind() == kDate) return out + DateLiteral(v, s.sql_type);
-    const std::u16string text = ToText(v);
+    const std::u16string text = reference::ToText(v);
     return out + (v.kind() == kText && s.auto_quote ? QuoteText(text) : text);
   }
   const std::u16string w = s.sql_type == SQL_TYPE_ACCESS ? u"*" : u"%";
-  std::u16string p = ToText(v);
+  std::u16string p = reference::ToText(v);
   if (s.auto_like && op != CLAUSE_STARTWITH) p = w + p;
   if (s.auto_like && op != CLAUSE_ENDWITH) p += w;
   return out + (s.auto_quote ? QuoteText(p) : p);
@@ -145,7 +133,7 @@ inline Value ValueEntry(const BuilderState& s, const Value& arg) {
   if (v.kind() == kEmpty) return Value();
   if (v.kind() == kDate) return Value(DateLiteral(v, s.sql_type));
   if (v.kind() == kText) return Value(s.auto_quote ? QuoteText(v.text()) : v.text());
-  return Value(ToText(v));
+  return Value(reference::ToText(v));
 }
 
 // What a write of ComplexFromClause stores: trimmed, without a leading FROM
@@ -153,7 +141,7 @@ inline Value ValueEntry(const BuilderState& s, const Value& arg) {
 inline std::u16string FromClause(std::u16string_view clause) {
   std::u16string_view t = Trim(clause);
   if (t.size() >= 4 && SameNoCase(t.substr(0, 4), u"FROM") &&
-      (t.size() == 4 || !internal::IsWordChar(t[4]))) {
+      (t.size() == 4 || !IsWordChar(t[4]))) {
     t = Trim(t.substr(4));
   }
   return std::u16string(t);
@@ -179,8 +167,8 @@ inline std::int32_t TableCount(const BuilderState& s) {
     // Every JOIN that stands as a word, left to right.
     std::vector<std::size_t> joins;
     for (std::size_t i = 0; i + 4 <= c.size(); ++i) {
-      if (SameNoCase(c.substr(i, 4), u"JOIN") && (i == 0 || !internal::IsWordChar(c[i - 1])) &&
-          (i + 4 == c.size() || !internal::IsWordChar(c[i + 4]))) {
+      if (SameNoCase(c.substr(i, 4), u"JOIN") && (i == 0 || !IsWordChar(c[i - 1])) &&
+          (i + 4 == c.size() || !IsWordChar(c[i + 4]))) {
         joins.push_back(i);
       }
     }
@@ -268,7 +256,7 @@ inline bool Valid(const Value& value) {
 inline bool HasText(const Value& value) {
   const Value& v = value.deref();
   if (v.kind() == kEmpty || v.kind() == kNull) return false;
-  return !TextForm(v).empty();
+  return !reference::TextForm(v).empty();
 }
 
 // ---- Rendering ----------------------------------------------------------------
@@ -294,7 +282,7 @@ inline std::u16string ValueText(const Value& v, std::int32_t sql_type) {
     case kDate:
       return DateLiteral(v, sql_type);
     default:
-      return TextForm(v);
+      return reference::TextForm(v);
   }
 }
 
