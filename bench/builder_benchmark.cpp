@@ -108,6 +108,42 @@ struct DispatchExample {
   Value first_name[1], age[1], customers[1], where[2], order[2];
 };
 
+// The example from UTF-8 texts to a UTF-8 statement, through the UTF-8
+// operations, and as a client would do it by hand with the UTF-16 ones: each
+// text converted with FromUtf8, the statement with ToUtf8. The operations
+// may cost no more than that one conversion each way.
+struct Utf8ExampleInput {
+  explicit Utf8ExampleInput(const ExampleInput& in)
+      : first_name(ToUtf8(in.first_name)),
+        age(ToUtf8(in.age)),
+        customers(ToUtf8(in.customers)),
+        last_name(ToUtf8(in.last_name)),
+        obrien_value(in.obrien_value),
+        descending(in.descending) {}
+  std::string first_name, age, customers, last_name;
+  Value obrien_value, descending;
+};
+
+std::string Utf8Example(const Utf8ExampleInput& in) {
+  clsOrbelin b;
+  b.AddField(in.first_name);
+  b.AddField(in.age);
+  b.AddTable(in.customers);
+  b.AddSimpleWhereClause(in.last_name, in.obrien_value);
+  b.AddOrderClause(in.age, in.descending);
+  return b.SQLUtf8();
+}
+
+std::string Utf8ExampleByHand(const Utf8ExampleInput& in) {
+  clsOrbelin b;
+  b.AddField(FromUtf8(in.first_name));
+  b.AddField(FromUtf8(in.age));
+  b.AddTable(FromUtf8(in.customers));
+  b.AddSimpleWhereClause(FromUtf8(in.last_name), in.obrien_value);
+  b.AddOrderClause(FromUtf8(in.age), in.descending);
+  return ToUtf8(b.SQL());
+}
+
 void RegisterExample() {
   auto in = std::make_shared<ExampleInput>();
   auto dispatch = std::make_shared<DispatchExample>(*in);
@@ -117,6 +153,11 @@ void RegisterExample() {
   Register("example/baseline", [in] { return BaselineExample(*in); });
   Register("example/builder", [in] { return BuilderExample(*in); });
   Register("example/dispatch", [dispatch] { return dispatch->Run(); });
+  auto utf8 = std::make_shared<Utf8ExampleInput>(*in);
+  Check("example/utf8", FromUtf8(Utf8Example(*utf8)), expected);
+  Check("example/utf8-by-hand", FromUtf8(Utf8ExampleByHand(*utf8)), expected);
+  Register("example/utf8", [utf8] { return Utf8Example(*utf8); });
+  Register("example/utf8-by-hand", [utf8] { return Utf8ExampleByHand(*utf8); });
 }
 
 // ---- Lists ------------------------------------------------------------------------

@@ -1,48 +1,81 @@
 // clsOrbelin's UTF-8 operations: each converts its texts once and calls the
 // UTF-16 operation of the same name, which stays the one that does the work.
+#include <algorithm>
+#include <cstddef>
+
 #include "orbelin/builder.hpp"
 #include "orbelin/text.hpp"
 
 namespace orbelin {
+namespace {
+
+// A UTF-8 argument as UTF-16 for the length of one call. Names are nearly
+// always short and ASCII: those are widened into a buffer on the stack, so
+// that the call costs no allocation; any other text goes through FromUtf8.
+class Utf16 {
+ public:
+  explicit Utf16(std::string_view utf8) {
+    if (utf8.size() <= kInline &&
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+      std::copy(utf8.begin(), utf8.end(), inline_);
+      view_ = std::u16string_view(inline_, utf8.size());
+    } else {
+      converted_ = FromUtf8(utf8);
+      view_ = converted_;
+    }
+  }
+  Utf16(const Utf16&) = delete;
+  Utf16& operator=(const Utf16&) = delete;
+
+  operator std::u16string_view() const noexcept { return view_; }
+
+ private:
+  static constexpr std::size_t kInline = 64;
+  char16_t inline_[kInline];
+  std::u16string converted_;
+  std::u16string_view view_;
+};
+
+}  // namespace
 
 void clsOrbelin::AddField(std::string_view FieldName, std::string_view TableName) {
-  AddField(FromUtf8(FieldName), FromUtf8(TableName));
+  AddField(Utf16(FieldName), Utf16(TableName));
 }
 
-void clsOrbelin::AddTable(std::string_view TableName) { AddTable(FromUtf8(TableName)); }
+void clsOrbelin::AddTable(std::string_view TableName) { AddTable(Utf16(TableName)); }
 
 void clsOrbelin::AddOrderClause(std::string_view FieldName, const Value& OrderDesc,
                                 std::string_view TableName) {
-  AddOrderClause(FromUtf8(FieldName), OrderDesc, FromUtf8(TableName));
+  AddOrderClause(Utf16(FieldName), OrderDesc, Utf16(TableName));
 }
 
 void clsOrbelin::AddComplexWhereClause(std::string_view Clause, std::int32_t Logic) {
-  AddComplexWhereClause(FromUtf8(Clause), Logic);
+  AddComplexWhereClause(Utf16(Clause), Logic);
 }
 
 void clsOrbelin::AddSimpleWhereClause(std::string_view FieldName, const Value& Value,
                                       std::string_view TableName, std::int32_t Op,
                                       std::int32_t Logic) {
-  AddSimpleWhereClause(FromUtf8(FieldName), Value, FromUtf8(TableName), Op, Logic);
+  AddSimpleWhereClause(Utf16(FieldName), Value, Utf16(TableName), Op, Logic);
 }
 
 void clsOrbelin::AddSimpleWhereClause(std::string_view FieldName, const Value& Value,
                                       std::string_view TableName, std::int32_t* Op,
                                       std::int32_t Logic) {
-  AddSimpleWhereClause(FromUtf8(FieldName), Value, FromUtf8(TableName), Op, Logic);
+  AddSimpleWhereClause(Utf16(FieldName), Value, Utf16(TableName), Op, Logic);
 }
 
 void clsOrbelin::ListAddFields(const Value& FieldList, std::string_view TableName) {
-  ListAddFields(FieldList, FromUtf8(TableName));
+  ListAddFields(FieldList, Utf16(TableName));
 }
 
 void clsOrbelin::SetupJoin(std::string_view Table1, std::string_view Field1,
                            std::string_view Table2, std::string_view Field2, std::int32_t Op,
                            std::int32_t JoinType) {
-  SetupJoin(FromUtf8(Table1), FromUtf8(Field1), FromUtf8(Table2), FromUtf8(Field2), Op, JoinType);
+  SetupJoin(Utf16(Table1), Utf16(Field1), Utf16(Table2), Utf16(Field2), Op, JoinType);
 }
 
-void clsOrbelin::ComplexFromClause(std::string_view clause) { ComplexFromClause(FromUtf8(clause)); }
+void clsOrbelin::ComplexFromClause(std::string_view clause) { ComplexFromClause(Utf16(clause)); }
 
 std::string clsOrbelin::ComplexFromClauseUtf8() const { return ToUtf8(ComplexFromClause()); }
 
