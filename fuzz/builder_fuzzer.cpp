@@ -95,8 +95,6 @@ void CheckInvariants(const BuilderState& s, const char* op) {
   // JoinType may be written with any source in place; it only has to stay a join type.
   Require(s.from.join_type() >= orbelin::INNER_JOIN && s.from.join_type() <= orbelin::FULL_JOIN,
           "join type outside 1..4", op);
-  Require(s.from.join_type() >= orbelin::INNER_JOIN && s.from.join_type() <= orbelin::FULL_JOIN,
-          "join type outside 1..4", op);
   Require(s.sql_type == orbelin::SQL_TYPE_ACCESS || s.sql_type == orbelin::SQL_TYPE_ANSI,
           "dialect outside 0..1", op);
   Require(s.statement_type <= orbelin::TYPE_DELETE, "statement type above 3", op);

@@ -205,21 +205,22 @@ class ORBELIN_EXPORT clsOrbelin {
   // U+FFFD), and the UTF-16 operation does the rest, so settings, errors and
   // what stays recorded are the same. A u"..." literal chooses the UTF-16 form
   // and a "..." literal this one; the texts of one call are all of one kind.
+  // An omitted text is empty in either form.
   void AddField(std::string_view FieldName, std::string_view TableName = {});
   void AddTable(std::string_view TableName);
-  void AddOrderClause(std::string_view FieldName, const Value& OrderDesc = Value(false),
+  void AddOrderClause(std::string_view FieldName, const Value& OrderDesc = Value(kDefaultOrderDesc),
                       std::string_view TableName = {});
-  void AddComplexWhereClause(std::string_view Clause, std::int32_t Logic = LOGIC_AND);
-  void AddSimpleWhereClause(std::string_view FieldName, const Value& Value,
-                            std::string_view TableName = {}, std::int32_t Op = CLAUSE_EQUALS,
-                            std::int32_t Logic = LOGIC_AND);
-  void AddSimpleWhereClause(std::string_view FieldName, const Value& Value,
-                            std::string_view TableName, std::int32_t* Op,
-                            std::int32_t Logic = LOGIC_AND);
+  void AddComplexWhereClause(std::string_view Clause, WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
+  void AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+                            std::string_view TableName = {}, CLAUSE_OPERATOR Op = kDefaultOp,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
+  void AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+                            std::string_view TableName, CLAUSE_OPERATOR* Op,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
   void ListAddFields(const Value& FieldList, std::string_view TableName);
   void SetupJoin(std::string_view Table1, std::string_view Field1, std::string_view Table2,
-                 std::string_view Field2, std::int32_t Op = CLAUSE_EQUALS,
-                 std::int32_t JoinType = 0);
+                 std::string_view Field2, CLAUSE_OPERATOR Op = kDefaultOp,
+                 JOIN_TYPE JoinType = kOmittedJoinType);
   void ComplexFromClause(std::string_view clause);
   std::string ComplexFromClauseUtf8() const;
   std::string SQLUtf8();

@@ -49,20 +49,20 @@ void clsOrbelin::AddOrderClause(std::string_view FieldName, const Value& OrderDe
   AddOrderClause(Utf16(FieldName), OrderDesc, Utf16(TableName));
 }
 
-void clsOrbelin::AddComplexWhereClause(std::string_view Clause, std::int32_t Logic) {
+void clsOrbelin::AddComplexWhereClause(std::string_view Clause, WHERE_CLAUSE_LOGIC Logic) {
   AddComplexWhereClause(Utf16(Clause), Logic);
 }
 
-void clsOrbelin::AddSimpleWhereClause(std::string_view FieldName, const Value& Value,
-                                      std::string_view TableName, std::int32_t Op,
-                                      std::int32_t Logic) {
-  AddSimpleWhereClause(Utf16(FieldName), Value, Utf16(TableName), Op, Logic);
+void clsOrbelin::AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+                                      std::string_view TableName, CLAUSE_OPERATOR Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
+  AddSimpleWhereClause(Utf16(FieldName), value, Utf16(TableName), Op, Logic);
 }
 
-void clsOrbelin::AddSimpleWhereClause(std::string_view FieldName, const Value& Value,
-                                      std::string_view TableName, std::int32_t* Op,
-                                      std::int32_t Logic) {
-  AddSimpleWhereClause(Utf16(FieldName), Value, Utf16(TableName), Op, Logic);
+void clsOrbelin::AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+                                      std::string_view TableName, CLAUSE_OPERATOR* Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
+  AddSimpleWhereClause(Utf16(FieldName), value, Utf16(TableName), Op, Logic);
 }
 
 void clsOrbelin::ListAddFields(const Value& FieldList, std::string_view TableName) {
@@ -70,8 +70,8 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::string_view TableNam
 }
 
 void clsOrbelin::SetupJoin(std::string_view Table1, std::string_view Field1,
-                           std::string_view Table2, std::string_view Field2, std::int32_t Op,
-                           std::int32_t JoinType) {
+                           std::string_view Table2, std::string_view Field2, CLAUSE_OPERATOR Op,
+                           JOIN_TYPE JoinType) {
   SetupJoin(Utf16(Table1), Utf16(Field1), Utf16(Table2), Utf16(Field2), Op, JoinType);
 }
 

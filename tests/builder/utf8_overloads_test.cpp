@@ -60,8 +60,9 @@ const TwinCase kTwins[] = {
      }},
     {"AddOrderClause", [](clsOrbelin& b) { b.AddOrderClause("Âge", Value(true), "Très Vieux"); },
      [](clsOrbelin& b) { b.AddOrderClause(u"Âge", Value(true), u"Très Vieux"); }},
-    {"AddComplexWhereClause", [](clsOrbelin& b) { b.AddComplexWhereClause("Ort = 'Köln'", 1); },
-     [](clsOrbelin& b) { b.AddComplexWhereClause(u"Ort = 'Köln'", 1); }},
+    {"AddComplexWhereClause",
+     [](clsOrbelin& b) { b.AddComplexWhereClause("Ort = 'Köln'", LOGIC_OR); },
+     [](clsOrbelin& b) { b.AddComplexWhereClause(u"Ort = 'Köln'", LOGIC_OR); }},
     {"AddSimpleWhereClause",
      [](clsOrbelin& b) { b.AddSimpleWhereClause("Ville", Value(u"Zü"), "T 1", CLAUSE_STARTWITH); },
      [](clsOrbelin& b) {
@@ -69,14 +70,14 @@ const TwinCase kTwins[] = {
      }},
     {"AddSimpleWhereClause with Op written back",
      [](clsOrbelin& b) {
-       std::int32_t op = CLAUSE_LIKE;
+       CLAUSE_OPERATOR op = CLAUSE_LIKE;
        b.AddSimpleWhereClause("Nombre", Value(7), "", &op, LOGIC_OR);
-       b.AddValue(Value(op));
+       b.AddValue(Value(static_cast<std::int32_t>(op)));
      },
      [](clsOrbelin& b) {
-       std::int32_t op = CLAUSE_LIKE;
+       CLAUSE_OPERATOR op = CLAUSE_LIKE;
        b.AddSimpleWhereClause(u"Nombre", Value(7), u"", &op, LOGIC_OR);
-       b.AddValue(Value(op));
+       b.AddValue(Value(static_cast<std::int32_t>(op)));
      }},
     {"ListAddFields",
      [](clsOrbelin& b) {
