@@ -58,16 +58,26 @@ constexpr std::size_t kMaxDots = 32766;
 
 // [name] with every "]" inside doubled, so that the brackets enclose exactly
 // the name given: "My [Old] Table" -> [My [Old]] Table], never the name
-// "My [Old" and stray text after it.
+// "My [Old" and stray text after it. Names seldom hold a "]": the plain form
+// stays inline and one fast scan chooses it.
 template <typename Out>
-void AppendBracketed(Out& out, std::u16string_view name) {
-  out.push_back(u'[');
+void AppendDoublingClose(Out& out, std::u16string_view name) {
   for (std::size_t close; (close = name.find(u']')) != std::u16string_view::npos;) {
     out.append(name.substr(0, close + 1));
     out.push_back(u']');
     name.remove_prefix(close + 1);
   }
   out.append(name);
+}
+
+template <typename Out>
+inline void AppendBracketed(Out& out, std::u16string_view name) {
+  out.push_back(u'[');
+  if (Contains(name, u']')) {
+    AppendDoublingClose(out, name);
+  } else {
+    out.append(name);
+  }
   out.push_back(u']');
 }
 
