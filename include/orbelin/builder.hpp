@@ -197,13 +197,14 @@ class ORBELIN_EXPORT clsOrbelin {
   //
   //   b.AddField("Prénom");
   //   b.AddTable("Clients");
-  //   b.AddSimpleWhereClause("Ville", orbelin::Value(u"Zürich"));
+  //   b.AddSimpleWhereClause("Ville", orbelin::Value("Zürich"));
   //   std::string sql = b.SQLUtf8();  // SELECT Prénom FROM Clients WHERE (Ville = 'Zürich')
   //
   // Each behaves exactly as the UTF-16 operation of the same name: its texts
-  // are converted once, as FromUtf8 converts them (a malformed sequence becomes
-  // U+FFFD), and the UTF-16 operation does the rest, so settings, errors and
-  // what stays recorded are the same. A u"..." literal chooses the UTF-16 form
+  // are converted once and the UTF-16 operation does the rest, so settings,
+  // errors and what stays recorded are the same. A malformed UTF-8 sequence
+  // throws Error 13 before anything is recorded, as Value(std::string_view)
+  // does. A u"..." literal chooses the UTF-16 form
   // and a "..." literal this one; the texts of one call are all of one kind.
   // An omitted text is empty in either form.
   void AddField(std::string_view FieldName, std::string_view TableName = {});

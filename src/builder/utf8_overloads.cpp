@@ -11,7 +11,8 @@ namespace {
 
 // A UTF-8 argument as UTF-16 for the length of one call. Names are nearly
 // always short and ASCII: those are widened into a buffer on the stack, so
-// that the call costs no allocation; any other text goes through FromUtf8.
+// that the call costs no allocation; any other text is decoded and checked
+// by FromUtf8Strict, which throws Error 13 for a malformed sequence.
 class Utf16 {
  public:
   explicit Utf16(std::string_view utf8) {
@@ -20,7 +21,7 @@ class Utf16 {
       std::copy(utf8.begin(), utf8.end(), inline_);
       view_ = std::u16string_view(inline_, utf8.size());
     } else {
-      converted_ = FromUtf8(utf8);
+      converted_ = FromUtf8Strict(utf8);
       view_ = converted_;
     }
   }

@@ -95,9 +95,6 @@ const TwinCase kTwins[] = {
      }},
     {"ComplexFromClause", [](clsOrbelin& b) { b.ComplexFromClause("  FROM Été JOIN Hiver  "); },
      [](clsOrbelin& b) { b.ComplexFromClause(u"  FROM Été JOIN Hiver  "); }},
-    // A malformed sequence becomes U+FFFD, as FromUtf8 has it.
-    {"malformed UTF-8", [](clsOrbelin& b) { b.AddTable("T\xFF\xC3"); },
-     [](clsOrbelin& b) { b.AddTable(u"T\uFFFD\uFFFD"); }},
 };
 
 TEST(Utf8Overloads, RecordWhatTheUtf16OperationsRecord) {
@@ -117,7 +114,7 @@ TEST(Utf8Overloads, ReadTheStatementAsUtf8) {
   b.AddField("Prénom");
   b.AddField("Nom de famille");
   b.AddTable("Clients");
-  b.AddSimpleWhereClause("Ville", Value(u"Zürich"));
+  b.AddSimpleWhereClause("Ville", Value("Zürich"));
   EXPECT_EQ(b.SQLUtf8(), "SELECT Prénom, [Nom de famille] FROM Clients WHERE (Ville = 'Zürich')");
   b.ComplexFromClause("FROM Città c");
   EXPECT_EQ(b.ComplexFromClauseUtf8(), "Città c");
@@ -129,6 +126,12 @@ TEST(Utf8Overloads, FailAsTheUtf16OperationsFail) {
   b.AddField("kept");
   EXPECT_EQ(ErrorOf([&] { b.AddField(std::string(32767, '.')); }), kErrOverflow);
   EXPECT_EQ(ErrorOf([&] { b.AddSimpleWhereClause("x", Value::Null()); }), kErrInvalidUseOfNull);
+  // Malformed UTF-8 is refused before anything is recorded.
+  EXPECT_EQ(ErrorOf([&] { b.AddTable("T\xFF"); }), kErrTypeMismatch);
+  EXPECT_EQ(ErrorOf([&] { b.AddField("\xC3", "T"); }), kErrTypeMismatch);
+  EXPECT_EQ(ErrorOf([&] { b.ComplexFromClause("FROM \xE2\x82"); }), kErrTypeMismatch);
+  EXPECT_EQ(b.TableCount(), 0);
+  EXPECT_EQ(b.ComplexFromClauseUtf8(), "");
   b.StatementType(TYPE_DELETE);
   b.ClearFromClause();
   EXPECT_EQ(ErrorOf([&] { b.SQLUtf8(); }), kErrSubscriptOutOfRange);

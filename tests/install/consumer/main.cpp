@@ -36,16 +36,6 @@ void Expect(const char* what, const std::string& got, const std::string& expecte
 
 // ---- The report, in UTF-8 only ------------------------------------------------------
 
-// A text value from UTF-8.
-orbelin::Value Text(std::string_view utf8) { return orbelin::Value(orbelin::FromUtf8(utf8)); }
-
-// A date value from a calendar date.
-orbelin::Value Date(std::chrono::year_month_day day) {
-  return orbelin::Value::DateFromParts(static_cast<int>(day.year()),
-                                       static_cast<int>(static_cast<unsigned>(day.month())),
-                                       static_cast<int>(static_cast<unsigned>(day.day())));
-}
-
 // The fields of one CSV line: separated by commas, a field in double quotes
 // may hold commas, and "" inside it is one quote.
 std::vector<std::string> CsvFields(std::string_view line) {
@@ -75,9 +65,9 @@ void Report() {
   select.AddField("Kunde");
   select.AddField("Bestelldatum", "Aufträge");
   select.AddTable("Aufträge");
-  select.AddSimpleWhereClause("Bestelldatum", Date(since), "Aufträge",
+  select.AddSimpleWhereClause("Bestelldatum", orbelin::Value::Date(since), "Aufträge",
                               orbelin::CLAUSE_GREATERTHANOREQUAL);
-  select.AddSimpleWhereClause("Stadt", Text("Zürich"));
+  select.AddSimpleWhereClause("Stadt", orbelin::Value("Zürich"));
   select.AddOrderClause("Bestelldatum", orbelin::Value(true));
   Expect("select with a date", select.SQLUtf8(),
          "SELECT Kunde, Aufträge.Bestelldatum FROM Aufträge WHERE "
@@ -90,7 +80,7 @@ void Report() {
   insert.StatementType(orbelin::TYPE_INSERT);
   insert.AddTable("Kunden Österreich");
   for (const std::string& column : CsvFields(header)) insert.AddField(column);
-  for (const std::string& field : CsvFields(line)) insert.AddValue(Text(field));
+  for (const std::string& field : CsvFields(line)) insert.AddValue(orbelin::Value(field));
   Expect("insert from a CSV line", insert.SQLUtf8(),
          "INSERT INTO [Kunden Österreich] (Kunde, Stadt, Straße, Menge) "
          "VALUES ('O''Brien, Zoë', 'Zürich', 'Hauptstraße 5', '12')");
@@ -98,8 +88,8 @@ void Report() {
   orbelin::clsOrbelin remove;
   remove.StatementType(orbelin::TYPE_DELETE);
   remove.AddTable("Kunden Österreich");
-  remove.AddSimpleWhereClause("Kunde", Text("O'Brien, Zoë"));
-  remove.AddSimpleWhereClause("Stadt", Text("Zü"), "", orbelin::CLAUSE_STARTWITH,
+  remove.AddSimpleWhereClause("Kunde", orbelin::Value("O'Brien, Zoë"));
+  remove.AddSimpleWhereClause("Stadt", orbelin::Value("Zü"), "", orbelin::CLAUSE_STARTWITH,
                               orbelin::LOGIC_OR);
   Expect("delete", remove.SQLUtf8(),
          "DELETE FROM [Kunden Österreich] WHERE (Kunde = 'O''Brien, Zoë') OR "
