@@ -1,14 +1,17 @@
 // A C++ automation client of Orbelin.dll, cross-built and run under wine:
-//   orbelin_com_client typelib|early|late|unload|unregistered
+//   orbelin_com_client typelib|early|late|unload|unregistered|peruser
+//   orbelin_com_client manifest MANIFEST DLL
 // Each mode checks one side of the server and exits 1 on any failed check.
 #include <initguid.h>
+
+#include <windows.h>
 
 #include <cguid.h>
 #include <oleauto.h>
 #include <olectl.h>
-#include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -247,6 +250,8 @@ const EnumCase kEnums[] = {
 };
 
 const char kLibraryGuid[] = "{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}";
+constexpr SYSKIND kSysKind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
+constexpr char kProgId[] = "Orbelin.clsOrbelin";
 const char kInterfaceGuid[] = "{ED65091D-16D4-4551-9184-892AA938C829}";
 const char kClassGuid[] = "{576910F5-1597-4598-8DCC-5B8987914E53}";
 
@@ -423,7 +428,7 @@ void TypeLibraryMode() {
   CHECK_TEXT(GuidText(lib->guid), kLibraryGuid);
   CHECK(lib->wMajorVerNum == 1 && lib->wMinorVerNum == 1);
   CHECK(lib->lcid == 1033);
-  CHECK(lib->syskind == SYS_WIN64);
+  CHECK(lib->syskind == kSysKind);  // the type library of this bitness
   library->ReleaseTLibAttr(lib);
   Bstr name;
   library->GetDocumentation(-1, name.Put(), nullptr, nullptr, nullptr);
@@ -671,7 +676,7 @@ void EarlyBoundMode() {
     ErrorInfoSeen e = TakeErrorInfo();
     CHECK(e.present);
     CHECK_TEXT(e.description, "Invalid use of Null");
-    CHECK_TEXT(e.source, "");
+    CHECK_TEXT(e.source, kProgId);
     CHECK_TEXT(e.help_file, "");
     CHECK(e.help_context == 0);
     VARIANT missing = Make(VT_ERROR, [](VARIANT& v) { v.scode = DISP_E_PARAMNOTFOUND; });
@@ -783,6 +788,15 @@ void EarlyBoundMode() {
     CHECK(orbelin::test::LiveTestObjects() == 1);  // held by the stored value
     CHECK_HR(b->ClearValues(), S_OK);
     CHECK(orbelin::test::LiveTestObjects() == 0);
+
+    // A collection that cannot be enumerated is an argument of the wrong
+    // kind (13), not a missing member.
+    VARIANT broken =
+        Make(VT_DISPATCH, [](VARIANT& v) { v.pdispVal = new orbelin::test::TestCollection(true); });
+    CHECK_HR(b->ListAddFields(broken, nullptr), ControlError(13));
+    CHECK_HR(b->ListAddValues(broken), ControlError(13));
+    VariantClear(&broken);
+    CHECK(orbelin::test::LiveTestObjects() == 0);
   }
 }
 
@@ -841,6 +855,50 @@ std::string LateSql(IDispatch* d) {
   if (c.hr != S_OK) return "<error " + Hex(c.hr) + ">";
   return c.result->vt == VT_BSTR ? Narrow(c.result->bstrVal)
                                  : "<vt " + std::to_string(c.result->vt) + ">";
+}
+
+// Named-argument ids are the client's to choose; each one that names no
+// parameter of AddSimpleWhereClause (five parameters: ids 0 to 4) is refused
+// before anything is sized or recorded.
+void CheckNamedArguments(IDispatch* d) {
+  struct NamedCase {
+    const char* label;
+    std::vector<DISPID> ids;  // one named argument per id, after two positional ones
+    UINT named_count;         // cNamedArgs as sent; more than cArgs in one case
+    HRESULT want;
+  };
+  const NamedCase kCases[] = {
+      {"largest id", {INT_MAX}, 1, DISP_E_PARAMNOTFOUND},
+      {"id far beyond the parameters", {20000000}, 1, DISP_E_PARAMNOTFOUND},
+      {"id equal to the parameter count", {5}, 1, DISP_E_PARAMNOTFOUND},
+      {"negative id", {-2}, 1, DISP_E_PARAMNOTFOUND},
+      {"smallest id", {INT_MIN}, 1, DISP_E_PARAMNOTFOUND},
+      {"id given twice", {4, 4}, 2, DISP_E_PARAMNOTFOUND},
+      {"id of a positional argument", {1}, 1, DISP_E_PARAMNOTFOUND},
+      {"two property values", {DISPID_PROPERTYPUT, DISPID_PROPERTYPUT}, 2, DISP_E_PARAMNOTFOUND},
+      {"more named arguments than arguments", {4, 3, 2, 1}, 4, DISP_E_BADPARAMCOUNT},
+      {"the last parameter", {4}, 1, S_OK},
+  };
+  const DISPID member = Id(d, L"AddSimpleWhereClause");
+  for (const NamedCase& c : kCases) {
+    std::vector<VARIANT> args;
+    for (std::size_t k = 0; k < c.ids.size(); ++k) args.push_back(V(LOGIC_OR));
+    args.push_back(V(7));       // Value
+    args.push_back(V(L"Qty"));  // FieldName
+    std::vector<DISPID> ids = c.ids;
+    // The case with more named arguments than arguments sends only two.
+    const UINT count = c.want == DISP_E_BADPARAMCOUNT ? 2 : static_cast<UINT>(args.size());
+    DISPPARAMS p = {args.data(), ids.data(), count, c.named_count};
+    Call call;
+    call.hr = d->Invoke(member, IID_NULL, 1033, DISPATCH_METHOD, &p, call.result.get(),
+                        &call.exception, nullptr);
+    Check(call.hr == c.want, std::string(c.label) + ": " + Hex(call.hr) + ", want " + Hex(c.want),
+          __LINE__);
+    for (VARIANT& v : args) VariantClear(&v);
+  }
+  // Only the accepted call recorded a condition.
+  CHECK_TEXT(LateSql(d),
+             "SELECT a, b, 3 FROM T WHERE (Qty = 5) OR (Qty = 6) OR (Name = 'Sm') OR (Qty = 7)");
 }
 
 void LateBoundMode() {
@@ -926,7 +984,8 @@ void LateBoundMode() {
     CHECK_HR(c.hr, DISP_E_EXCEPTION);
     CHECK_HR(c.exception.scode, ControlError(94));
     CHECK_TEXT(Narrow(c.exception.bstrDescription), "Invalid use of Null");
-    CHECK(c.exception.bstrSource == nullptr && c.exception.bstrHelpFile == nullptr);
+    CHECK_TEXT(Narrow(c.exception.bstrSource), kProgId);
+    CHECK(c.exception.bstrHelpFile == nullptr && c.exception.dwHelpContext == 0);
     Call c2;  // a required Value given as omitted receives it, and refuses it
     Invoke(c2, d.get(), L"AddValue", kMethod, {Missing()});
     CHECK_HR(c2.hr, DISP_E_EXCEPTION);
@@ -956,26 +1015,50 @@ void LateBoundMode() {
     Put(c7, d.get(), L"StatementType", V(L"three"));
     CHECK_HR(c7.hr, DISP_E_EXCEPTION);
     CHECK_HR(c7.exception.scode, ControlError(13));
+    Call c8;  // a collection whose _NewEnum fails: 13, not 438
+    Invoke(c8, d.get(), L"ListAddValues", kMethod, {Make(VT_DISPATCH, [](VARIANT& v) {
+             v.pdispVal = new orbelin::test::TestCollection(true);
+           })});
+    CHECK_HR(c8.hr, DISP_E_EXCEPTION);
+    CHECK_HR(c8.exception.scode, ControlError(13));
   }
+  CheckNamedArguments(d.get());
 }
 
 // ---- DllCanUnloadNow --------------------------------------------------------------
 
-void UnloadMode() {
+using CanUnloadFunction = HRESULT(STDAPICALLTYPE*)();
+
+ComPtr<IClassFactory> GetFactory() {
   ComPtr<IClassFactory> factory;
   CHECK_HR(CoGetClassObject(CLSID_clsOrbelin, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                             reinterpret_cast<void**>(factory.Put())),
            S_OK);
+  return factory;
+}
+
+void UnloadMode() {
+  ComPtr<IClassFactory> factory = GetFactory();
   if (!factory) return;
   HMODULE module = GetModuleHandleW(L"Orbelin.dll");
   CHECK(module != nullptr);
-  auto can_unload = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+  auto can_unload = reinterpret_cast<CanUnloadFunction>(
       reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
   if (!can_unload) return;
-  CHECK_HR(can_unload(), S_OK);  // a factory alone holds nothing
+  CHECK_HR(can_unload(), S_FALSE);  // a held factory keeps the module
+
+  // A client holding the factory across the platform's unloading of unused
+  // servers can still create instances through it.
+  CoFreeUnusedLibrariesEx(0, 0);
+  CoFreeUnusedLibrariesEx(0, 0);
+  CHECK(GetModuleHandleW(L"Orbelin.dll") == module);
   ComPtr<_clsOrbelin> a, b;
   CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(a.Put())),
            S_OK);
+  if (!a) return;
+  Bstr t(u"T");
+  CHECK_HR(a->AddTable(t.get()), S_OK);
+  CHECK_TEXT(Sql(a.get()), "SELECT * FROM T");
   CHECK_HR(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(b.Put())),
            S_OK);
   ComPtr<IUnknown> outer(a.get());
@@ -984,63 +1067,188 @@ void UnloadMode() {
                                    reinterpret_cast<void**>(aggregated.Put())),
            CLASS_E_NOAGGREGATION);
   outer.Reset();
-  CHECK_HR(can_unload(), S_FALSE);
-  a.Reset();
-  CHECK_HR(can_unload(), S_FALSE);
-  b.Reset();
-  CHECK_HR(can_unload(), S_OK);
-  CHECK_HR(factory->LockServer(TRUE), S_OK);
-  CHECK_HR(can_unload(), S_FALSE);
-  CHECK_HR(factory->LockServer(FALSE), S_OK);
-  CHECK_HR(can_unload(), S_OK);
 
-  // Each instance starts afresh.
-  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(a.Put())),
-           S_OK);
-  Bstr t(u"T");
-  a->AddTable(t.get());
+  // Instances alone keep the module too, and each starts afresh.
+  factory.Reset();
+  CHECK_HR(can_unload(), S_FALSE);
   a->put_StatementType(TYPE_DELETE);
-  CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(b.Put())),
-           S_OK);
+  ComPtr<_clsOrbelin> fresh = b.As<_clsOrbelin>(IID__clsOrbelin);
   ::STATEMENT_TYPE type;
   LONG tables = -1;
-  CHECK(b->get_StatementType(&type) == S_OK && type == TYPE_SELECT);
-  CHECK(b->get_TableCount(&tables) == S_OK && tables == 0);
+  CHECK(fresh && fresh->get_StatementType(&type) == S_OK && type == TYPE_SELECT);
+  CHECK(fresh && fresh->get_TableCount(&tables) == S_OK && tables == 0);
+  fresh.Reset();
   a.Reset();
+  CHECK_HR(can_unload(), S_FALSE);
   b.Reset();
+  CHECK_HR(can_unload(), S_OK);
+
+  // Locks: one unlock too many is ignored, so the lock taken after it still
+  // holds the module once its factory is gone.
+  factory = GetFactory();
+  if (!factory) return;
+  CHECK_HR(factory->LockServer(FALSE), S_OK);
+  CHECK_HR(factory->LockServer(FALSE), S_OK);
+  CHECK_HR(factory->LockServer(TRUE), S_OK);
+  factory.Reset();
+  CHECK_HR(can_unload(), S_FALSE);
+  factory = GetFactory();
+  if (!factory) return;
+  CHECK_HR(factory->LockServer(FALSE), S_OK);
+  factory.Reset();
   CHECK_HR(can_unload(), S_OK);
 }
 
-// ---- After DllUnregisterServer ------------------------------------------------------
+// ---- What registration leaves ------------------------------------------------------
+
+constexpr const wchar_t* kClassKeys[] = {
+    L"Orbelin.clsOrbelin",
+    L"CLSID\\{576910F5-1597-4598-8DCC-5B8987914E53}",
+    L"TypeLib\\{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}",
+    L"Interface\\{ED65091D-16D4-4551-9184-892AA938C829}",
+};
+
+// Whether key exists below root in the given registry view.
+bool HasKey(HKEY root, const std::wstring& key, REGSAM view) {
+  HKEY handle;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS) return false;
+  RegCloseKey(handle);
+  return true;
+}
+
+struct RegistryTree {
+  HKEY root;
+  const wchar_t* prefix;
+  const char* label;
+};
+
+const RegistryTree kTrees[] = {
+    {HKEY_CLASSES_ROOT, L"", "HKCR\\"},
+    {HKEY_LOCAL_MACHINE, L"Software\\Classes\\", "HKLM\\Software\\Classes\\"},
+    {HKEY_CURRENT_USER, L"Software\\Classes\\", "HKCU\\Software\\Classes\\"},
+};
 
 void UnregisteredMode() {
-  const wchar_t* keys[] = {
-      L"Orbelin.clsOrbelin",
-      L"CLSID\\{576910F5-1597-4598-8DCC-5B8987914E53}",
-      L"TypeLib\\{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}",
-      L"Interface\\{ED65091D-16D4-4551-9184-892AA938C829}",
-      L"OrbelinTest.Helper",
-      L"CLSID\\{3E0B9C1A-6F2D-4B8E-A5C7-91D4E2F60B38}",
-  };
-  for (const wchar_t* k : keys) {
-    HKEY key;
-    const bool open = RegOpenKeyExW(HKEY_CLASSES_ROOT, k, 0, KEY_READ, &key) == ERROR_SUCCESS;
-    if (open) RegCloseKey(key);
-    Check(!open, "key left behind: HKCR\\" + Narrow(std::wstring_view(k)), __LINE__);
+  std::vector<const wchar_t*> keys(std::begin(kClassKeys), std::end(kClassKeys));
+  keys.push_back(L"OrbelinTest.Helper");
+  keys.push_back(L"CLSID\\{3E0B9C1A-6F2D-4B8E-A5C7-91D4E2F60B38}");
+  for (const RegistryTree& tree : kTrees) {
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+      for (const wchar_t* k : keys) {
+        Check(!HasKey(tree.root, std::wstring(tree.prefix) + k, view),
+              std::string("key left behind in the ") + (view == KEY_WOW64_32KEY ? "32" : "64") +
+                  "-bit view: " + tree.label + Narrow(std::wstring_view(k)),
+              __LINE__);
+      }
+    }
   }
   CLSID clsid;
   CHECK_HR(CLSIDFromProgID(L"Orbelin.clsOrbelin", &clsid), CO_E_CLASSSTRING);
 }
 
+// After regsvr32 /n /i:user: the class is under the user's tree in this
+// bitness's view and nowhere machine-wide, and it can be created.
+void PerUserMode() {
+  const REGSAM own = sizeof(void*) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+  const std::wstring user = L"Software\\Classes\\";
+  CHECK(HasKey(HKEY_CURRENT_USER, user + L"Orbelin.clsOrbelin\\CLSID", own));
+  CHECK(HasKey(HKEY_CURRENT_USER, user + kClassKeys[1] + L"\\InprocServer32", own));
+  CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[0], own));
+  CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[1], KEY_WOW64_32KEY));
+  CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[1], KEY_WOW64_64KEY));
+  ComPtr<_clsOrbelin> b = NewBuilder();
+  if (!b) return;
+  Bstr t(u"T");
+  CHECK_HR(b->AddTable(t.get()), S_OK);
+  CHECK_TEXT(Sql(b.get()), "SELECT * FROM T");
+}
+
+// ---- The component manifest ---------------------------------------------------------
+
+// The value of attribute name in the first element <element ...> of xml,
+// "<none>" when there is none.
+std::string Attribute(const std::string& xml, const std::string& element, const std::string& name) {
+  const std::size_t start = xml.find("<" + element + " ");
+  if (start == std::string::npos) return "<none>";
+  const std::string tag = xml.substr(start, xml.find('>', start) - start);
+  const std::size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return "<none>";
+  const std::size_t value = at + name.size() + 3;
+  return tag.substr(value, tag.find('"', value) - value);
+}
+
+// The manifest describes the type library the DLL embeds: its GUIDs and
+// version, this bitness, the file's version and the ProgID.
+void ManifestMode(const char* manifest_path, const char* dll_path) {
+  std::string xml;
+  if (FILE* f = std::fopen(manifest_path, "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) xml.append(buffer, n);
+    std::fclose(f);
+  }
+  Check(!xml.empty(), std::string("cannot read ") + manifest_path, __LINE__);
+  std::wstring dll;
+  for (const char* p = dll_path; *p; ++p) dll.push_back(static_cast<wchar_t>(*p));
+  ComPtr<ITypeLib> library;
+  CHECK_HR(LoadTypeLibEx(dll.c_str(), REGKIND_NONE, library.Put()), S_OK);
+  if (!library) return;
+  TLIBATTR* lib = nullptr;
+  library->GetLibAttr(&lib);
+  const std::string libid = GuidText(lib->guid);
+  const std::string version =
+      std::to_string(lib->wMajorVerNum) + "." + std::to_string(lib->wMinorVerNum);
+  CHECK(lib->syskind == kSysKind);
+  library->ReleaseTLibAttr(lib);
+  Bstr library_name;
+  library->GetDocumentation(-1, library_name.Put(), nullptr, nullptr, nullptr);
+
+  CHECK_TEXT(Attribute(xml, "assemblyIdentity", "name"), "Orbelin.X");
+  CHECK_TEXT(Attribute(xml, "assemblyIdentity", "type"), "win32");
+  CHECK_TEXT(Attribute(xml, "assemblyIdentity", "version"), "1.0.0.1");
+  CHECK_TEXT(Attribute(xml, "assemblyIdentity", "processorArchitecture"),
+             sizeof(void*) == 8 ? "amd64" : "x86");
+  CHECK_TEXT(Attribute(xml, "file", "name"), "Orbelin.dll");
+  CHECK_TEXT(Attribute(xml, "typelib", "tlbid"), libid);
+  CHECK_TEXT(Attribute(xml, "typelib", "version"), version);
+  int classes = 0, interfaces = 0;
+  for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+    ComPtr<ITypeInfo> info;
+    library->GetTypeInfo(i, info.Put());
+    TYPEATTR* attr = nullptr;
+    info->GetTypeAttr(&attr);
+    const std::string guid = GuidText(attr->guid);
+    const TYPEKIND kind = attr->typekind;
+    info->ReleaseTypeAttr(attr);
+    const std::string name = NameOf(info.get());
+    if (kind == TKIND_COCLASS) {
+      ++classes;
+      CHECK_TEXT(Attribute(xml, "comClass", "clsid"), guid);
+      CHECK_TEXT(Attribute(xml, "comClass", "progid"), Narrow(library_name.get()) + "." + name);
+      CHECK_TEXT(Attribute(xml, "comClass", "tlbid"), libid);
+      CHECK_TEXT(Attribute(xml, "comClass", "threadingModel"), "Apartment");
+    } else if (kind == TKIND_DISPATCH) {
+      ++interfaces;
+      CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "iid"), guid);
+      CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "name"), name);
+      CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "tlbid"), libid);
+      CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "proxyStubClsid32"),
+                 "{00020424-0000-0000-C000-000000000046}");
+    }
+  }
+  CHECK(classes == 1 && interfaces == 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::printf("usage: orbelin_com_client typelib|early|late|unload|unregistered\n");
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (!(argc == 2 || (argc == 4 && mode == "manifest"))) {
+    std::printf(
+        "usage: orbelin_com_client typelib|early|late|unload|unregistered|peruser\n"
+        "       orbelin_com_client manifest MANIFEST DLL\n");
     return 2;
   }
   CoInitialize(nullptr);
-  const std::string mode = argv[1];
   if (mode == "typelib")
     TypeLibraryMode();
   else if (mode == "early")
@@ -1051,6 +1259,10 @@ int main(int argc, char** argv) {
     UnloadMode();
   else if (mode == "unregistered")
     UnregisteredMode();
+  else if (mode == "peruser")
+    PerUserMode();
+  else if (mode == "manifest")
+    ManifestMode(argv[2], argv[3]);
   else {
     std::printf("unknown mode %s\n", mode.c_str());
     return 2;

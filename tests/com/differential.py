@@ -15,7 +15,7 @@ test-only helper server from exact texts, so that no rounding or locale of the
 script engine comes between; integer literals become CLng(n), enumeration
 members their numbers (read from the generated IDL).
 
-Usage: differential.py --host HOST --prefix WINEPREFIX --out DIR --idl IDL SCRIPT
+Usage: differential.py --host HOST --prefix WINEPREFIX --wine LOADER --out DIR --idl IDL SCRIPT
 """
 import argparse
 import datetime
@@ -327,6 +327,8 @@ def main():
     ap.add_argument("--prefix", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--idl", required=True)
+    ap.add_argument("--wine", default="wine",
+                    help="the wine loader of the server's bitness (wine64 or wine)")
     ap.add_argument("script")
     a = ap.parse_args()
 
@@ -343,7 +345,7 @@ def main():
     host = subprocess.run([a.host, "--transcript"] + host_options(a.script) + [a.script],
                           capture_output=True, timeout=60)
     env = dict(os.environ, WINEPREFIX=a.prefix, WINEDEBUG="-all", LC_ALL="C.UTF-8")
-    com = subprocess.run(["wine", "cscript", "//nologo", name], cwd=a.out, env=env,
+    com = subprocess.run([a.wine, "cscript", "//nologo", name], cwd=a.out, env=env,
                          capture_output=True, timeout=120)
     want = [escape(l) for l in host.stdout.decode("utf-8", "replace").split("\n")]
     got = com.stdout.decode("utf-8", "replace").replace("\r", "").split("\n")

@@ -3,11 +3,13 @@
 // arrays of a fixed element type, arrays never sized, decimals, records,
 // VT_INT and VT_I8 numbers, bare IUnknown objects, collection objects and
 // plain objects. LiveObjects counts the objects it made that are still alive.
-#include <oleauto.h>
-#include <olectl.h>
 #include <windows.h>
 
+#include <oleauto.h>
+#include <olectl.h>
+
 #include <climits>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -53,24 +55,31 @@ std::wstring Text(const VARIANT& v) {
 }
 
 // A decimal from a plain text of digits with at most one point: "-12.340"
-// keeps its three places. Up to 96 bits of magnitude.
+// keeps its three places. Up to 96 bits of magnitude, kept as three 32-bit
+// words (lowest first) and multiplied by ten with explicit carries; digits
+// beyond 96 bits are dropped.
 DECIMAL ParseDecimal(const std::wstring& text) {
   DECIMAL d = {};
-  unsigned __int128 magnitude = 0;
+  std::uint32_t words[3] = {};
   BYTE scale = 0;
   bool point = false;
   for (wchar_t c : text) {
-    if (c == L'-')
+    if (c == L'-') {
       d.sign = DECIMAL_NEG;
-    else if (c == L'.')
+    } else if (c == L'.') {
       point = true;
-    else if (c >= L'0' && c <= L'9') {
-      magnitude = magnitude * 10 + static_cast<unsigned>(c - L'0');
+    } else if (c >= L'0' && c <= L'9') {
+      std::uint64_t carry = static_cast<std::uint64_t>(c - L'0');
+      for (std::uint32_t& w : words) {
+        const std::uint64_t product = std::uint64_t{w} * 10 + carry;
+        w = static_cast<std::uint32_t>(product);
+        carry = product >> 32;
+      }
       if (point) ++scale;
     }
   }
-  d.Lo64 = static_cast<ULONGLONG>(magnitude);
-  d.Hi32 = static_cast<ULONG>(magnitude >> 64);
+  d.Lo64 = (std::uint64_t{words[1]} << 32) | words[0];
+  d.Hi32 = words[2];
   d.scale = scale;
   return d;
 }

@@ -6,8 +6,9 @@
 #ifndef ORBELIN_TESTS_COM_TEST_OBJECTS_HPP_
 #define ORBELIN_TESTS_COM_TEST_OBJECTS_HPP_
 
-#include <oleauto.h>
 #include <windows.h>
+
+#include <oleauto.h>
 
 #include <cstring>
 #include <vector>
@@ -82,9 +83,11 @@ class Enumerator final : public ComObject<Enumerator, IEnumVARIANT>, Counted {
 };
 
 // An ordered collection: Add, Count, Item (1-based) and _NewEnum, and the
-// collection interface answered through QueryInterface.
+// collection interface answered through QueryInterface. A broken one answers
+// the interface but fails _NewEnum.
 class TestCollection final : public ComObject<TestCollection, IDispatch>, Counted {
  public:
+  explicit TestCollection(bool broken = false) noexcept : broken_(broken) {}
   ~TestCollection() override {
     for (VARIANT& v : items_) VariantClear(&v);
   }
@@ -122,6 +125,7 @@ class TestCollection final : public ComObject<TestCollection, IDispatch>, Counte
     switch (id) {
       case DISPID_NEWENUM: {
         if (!result) return E_POINTER;
+        if (broken_) return E_NOTIMPL;
         result->vt = VT_UNKNOWN;
         result->punkVal = new Enumerator(this, &items_);
         return S_OK;
@@ -150,6 +154,7 @@ class TestCollection final : public ComObject<TestCollection, IDispatch>, Counte
   }
 
  private:
+  bool broken_;
   std::vector<VARIANT> items_;
 };
 

@@ -1,7 +1,8 @@
 // VARIANT -> Value -> VARIANT for every variant kind, run under wine: the
 // Value's kind, and the variant that comes back, written out as text.
-#include <oleauto.h>
 #include <windows.h>
+
+#include <oleauto.h>
 
 #include <cstdio>
 #include <functional>

@@ -1,35 +1,57 @@
 #!/usr/bin/env bash
 # Runs the Windows tests' steps under wine, in a prefix of the build tree:
-#   wine_test.sh setup PREFIX DLL...         fresh prefix, regsvr32 each DLL
+#   wine_test.sh template PREFIX             makes a fresh prefix (wineboot)
+#   wine_test.sh setup PREFIX DLL...         a fresh prefix, regsvr32 each DLL
 #   wine_test.sh script PREFIX PRELUDE FILE  runs FILE (.vbs or .js) after
 #                                            PRELUDE through cscript
 #   wine_test.sh unregister PREFIX DLL...    regsvr32 /u each DLL
+#   wine_test.sh regfree PREFIX CLIENT DLL MANIFEST
+#                                            runs CLIENT from a folder holding
+#                                            it, DLL and MANIFEST
+# $ORBELIN_WINE is the loader of the binaries' bitness (/usr/lib/wine/wine64
+# or /usr/lib/wine/wine): the 32-bit loader runs the 32-bit regsvr32 and
+# cscript. setup copies $ORBELIN_WINE_TEMPLATE when it names a prefix made
+# before by "template", which saves a wineboot per prefix.
 # cscript reports neither compile errors nor unhandled run-time errors (it
 # prints nothing and exits 0), so a script passes only when it ends by
 # printing its sentinel line with no failures and exits 0.
 set -uo pipefail
 export WINEDEBUG=-all
+WINE="${ORBELIN_WINE:-/usr/lib/wine/wine64}"
 action="$1"
 export WINEPREFIX="$2"
 shift 2
 
-winpath() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+winpath() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+fresh_prefix() {
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  if [ -n "${ORBELIN_WINE_TEMPLATE:-}" ] && [ -f "$ORBELIN_WINE_TEMPLATE/system.reg" ]; then
+    cp -a "$ORBELIN_WINE_TEMPLATE" "$WINEPREFIX" || { echo "cannot copy the template prefix"; exit 1; }
+  else
+    # The 64-bit loader makes a prefix in which both bitnesses run.
+    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
+    wineserver -w
+  fi
+}
 
 case "$action" in
+  template)
+    fresh_prefix
+    echo "prefix made: $WINEPREFIX"
+    ;;
   setup)
-    rm -rf "$WINEPREFIX"
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    wine wineboot --init >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
-    wineserver -w
+    fresh_prefix
     for dll in "$@"; do
-      wine regsvr32 /s "$(winpath "$dll")" || { echo "regsvr32 $dll failed: $?"; exit 1; }
+      "$WINE" regsvr32 /s "$(winpath "$dll")" || { echo "regsvr32 $dll failed: $?"; exit 1; }
     done
     echo "registered: $*"
     ;;
   unregister)
     status=0
     for dll in "$@"; do
-      wine regsvr32 /u /s "$(winpath "$dll")" || { echo "regsvr32 /u $dll failed: $?"; status=1; }
+      "$WINE" regsvr32 /u /s "$(winpath "$dll")" || { echo "regsvr32 /u $dll failed: $?"; status=1; }
     done
     exit $status
     ;;
@@ -40,9 +62,11 @@ case "$action" in
     out_dir="$WINEPREFIX/../scripts"
     mkdir -p "$out_dir"
     # One file: the prelude's helpers, then the test. Line numbers in errors
-    # are offset by the prelude's length.
+    # are offset by the prelude's length. The German run gets a name of its
+    # own, since it runs the same test.
+    [ "${LC_ALL:-}" = "de_DE.UTF-8" ] && name="de_DE_$name"
     cat "$prelude" "$file" > "$out_dir/$name"
-    output="$(cd "$out_dir" && wine cscript //nologo "$name" 2>&1 | tr -d '\r')"
+    output="$(cd "$out_dir" && "$WINE" cscript //nologo "$name" 2>&1 | tr -d '\r')"
     status=$?
     printf '%s\n' "$output"
     last="$(printf '%s\n' "$output" | grep -v '^$' | tail -n 1)"
@@ -51,6 +75,14 @@ case "$action" in
       exit 1
     fi
     exit $status
+    ;;
+  regfree)
+    client="$1"
+    dir="$WINEPREFIX/../regfree"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cp "$client" "$2" "$3" "$dir/"
+    cd "$dir" && "$WINE" "./$(basename "$client")"
     ;;
   *)
     echo "unknown action $action" >&2

@@ -2,14 +2,18 @@
 // interface table calls the builder directly and whose IDispatch goes through
 // the portable late-bound layer, so that script engines see the same
 // defaults, by-reference write-back and parameter arrays as the host.
+#include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
+#include "automation/com/call_arguments.hpp"
 #include "automation/com/com_base.hpp"
 #include "automation/com/server.hpp"
 #include "automation/com/variant_value.hpp"
 #include "orbelin/dispatch.hpp"
 #include "orbelin/error.hpp"
+#include "orbelin/internal/orbelin_library.hpp"
 #include "orbelin_idl.h"
 
 namespace orbelin::com {
@@ -48,6 +52,21 @@ std::vector<Value> ParamArray(SAFEARRAY** args) {
 }
 
 std::u16string_view Text(BSTR b) noexcept { return TextOf(b); }
+
+// How many parameters a named argument of member may name: the most any
+// member row with that dispatch id takes (a property write takes its value
+// through DISPID_PROPERTYPUT, not by position). nullopt for an unknown id.
+std::optional<std::size_t> NamedParameterLimit(DISPID member) noexcept {
+  std::optional<std::size_t> limit;
+  automation::ForEachMember(
+      *automation::kClsOrbelinClass.default_interface, [&](const automation::MemberInfo& m) {
+        if (m.dispid != member) return;
+        const std::size_t count =
+            m.kind == automation::MemberKind::kPropertyPut ? 0 : m.params.size();
+        limit = std::max(limit.value_or(0), count);
+      });
+  return limit;
+}
 
 template <class Out, class In>
 HRESULT Read(Out* out, In value) noexcept {
@@ -109,15 +128,19 @@ class ClsOrbelinObject final : public ComObject<ClsOrbelinObject, _clsOrbelin, I
   // description, where a failure status returned directly would make them
   // print their own text. A wrong argument count goes the same way (450),
   // since wine's JScript turns DISP_E_BADPARAMCOUNT into a bare failure code
-  // without a description. Only an unknown member keeps its standard code,
-  // DISP_E_MEMBERNOTFOUND, which every client reports as 438.
+  // without a description. An unknown member keeps its standard code,
+  // DISP_E_MEMBERNOTFOUND, which every client reports as 438, and named
+  // arguments that name no parameter theirs (DISP_E_PARAMNOTFOUND,
+  // DISP_E_BADPARAMCOUNT), checked before anything is converted.
   STDMETHODIMP Invoke(DISPID member, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
                       VARIANT* result, EXCEPINFO* exception, UINT*) override {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     DISPPARAMS no_arguments = {};
     if (!params) params = &no_arguments;
     try {
-      CallArguments args(*params);
+      const auto limit = NamedParameterLimit(member);
+      if (!limit) return DISP_E_MEMBERNOTFOUND;
+      CallArguments args(*params, *limit);
       if (FAILED(args.status())) return args.status();
       Value answer;
       try {
@@ -139,6 +162,7 @@ class ClsOrbelinObject final : public ComObject<ClsOrbelinObject, _clsOrbelin, I
       if (exception) {
         *exception = EXCEPINFO{};
         exception->scode = ErrorStatus(e.number());
+        exception->bstrSource = Bstr(ErrorSource()).Detach();
         exception->bstrDescription = Bstr(e.description()).Detach();
       }
       return DISP_E_EXCEPTION;

@@ -4,8 +4,9 @@
 #ifndef ORBELIN_AUTOMATION_COM_COM_BASE_HPP_
 #define ORBELIN_AUTOMATION_COM_COM_BASE_HPP_
 
-#include <oleauto.h>
 #include <windows.h>
+
+#include <oleauto.h>
 
 #include <string>
 #include <string_view>
@@ -111,9 +112,19 @@ class Variant {
   VARIANT v_;
 };
 
+// The number of COM objects of this module that are alive: every object made
+// through ComObject counts, class factories included, so that the module is
+// not unloaded under a client that still holds one. Each DLL that includes
+// this header has its own count.
+inline LONG g_module_objects = 0;
+
+inline LONG ModuleObjectCount() noexcept {
+  return InterlockedCompareExchange(&g_module_objects, 0, 0);
+}
+
 // Reference counting and QueryInterface for Derived, which implements each of
-// Interfaces (the first one also answers IUnknown). Instances live on the heap
-// and delete themselves at the last Release.
+// Interfaces (the first one also answers IUnknown). Instances live on the heap,
+// count in ModuleObjectCount and delete themselves at the last Release.
 template <class Derived, class... Interfaces>
 class ComObject : public Interfaces... {
  public:
@@ -138,8 +149,10 @@ class ComObject : public Interfaces... {
   }
 
  protected:
-  ComObject() = default;
-  virtual ~ComObject() = default;
+  ComObject() noexcept { InterlockedIncrement(&g_module_objects); }
+  virtual ~ComObject() { InterlockedDecrement(&g_module_objects); }
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
   // Further interfaces a class answers (a base interface such as IDispatch of
   // a dual interface). nullptr by default.
   void* QueryExtra(REFIID) noexcept { return nullptr; }

@@ -1,11 +1,11 @@
-// The DLL's entry points: the class factory, the unload check and the
-// registration of the class and its type library.
+// The DLL's run-time entry points: the class factory, the unload check, the
+// module's path and type library, and the error channel.
 #include <initguid.h>  // defines the GUIDs the generated header declares
 
 #include <olectl.h>
 
+#include <new>
 #include <string>
-#include <vector>
 
 #include "automation/com/com_base.hpp"
 #include "automation/com/server.hpp"
@@ -18,14 +18,15 @@ namespace {
 
 HMODULE g_module = nullptr;
 
+// LockServer(TRUE) calls not yet balanced by LockServer(FALSE).
+LONG g_server_locks = 0;
+
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
-std::wstring Braced(std::u16string_view guid) { return L"{" + Wide(guid) + L"}"; }
-
+// A class factory counts as a live object of the module (ComObject), so a
+// client holding one keeps the DLL loaded.
 class ComClassFactory final : public ComObject<ComClassFactory, IClassFactory> {
  public:
-  explicit ComClassFactory(const ClassFactory& portable) noexcept : portable_(portable) {}
-
   STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -33,84 +34,21 @@ class ComClassFactory final : public ComObject<ComClassFactory, IClassFactory> {
     return CreateClsOrbelin(iid, out);
   }
 
+  // An unlock without a matching lock is ignored: a client cannot drive the
+  // count below zero and have the module unloaded under another client.
   STDMETHODIMP LockServer(BOOL lock) override {
-    portable_.LockServer(lock != FALSE);
+    if (lock) {
+      InterlockedIncrement(&g_server_locks);
+      return S_OK;
+    }
+    for (LONG held = g_server_locks; held > 0;) {
+      const LONG seen = InterlockedCompareExchange(&g_server_locks, held - 1, held);
+      if (seen == held) break;
+      held = seen;
+    }
     return S_OK;
   }
-
- private:
-  const ClassFactory& portable_;
 };
-
-// One registry value: a key below HKEY_CLASSES_ROOT, a value name (empty for
-// the default value) and its text.
-struct RegistryEntry {
-  std::wstring key;
-  std::wstring name;
-  std::wstring data;
-};
-
-// Everything DllRegisterServer writes besides the type library's own keys.
-// The first key of each tree is what DllUnregisterServer removes.
-std::vector<RegistryEntry> ClassEntries(const std::wstring& path) {
-  const auto& library = automation::TypeLibrary();
-  const auto& cls = automation::kClsOrbelinClass;
-  const std::wstring prog_id = Wide(cls.prog_id);
-  const std::wstring clsid_key = L"CLSID\\" + Braced(cls.guid);
-  const std::wstring version =
-      std::to_wstring(library.major_version) + L"." + std::to_wstring(library.minor_version);
-  return {
-      {prog_id, L"", prog_id},
-      {prog_id + L"\\CLSID", L"", Braced(cls.guid)},
-      {clsid_key, L"", prog_id},
-      {clsid_key + L"\\InprocServer32", L"", path},
-      {clsid_key + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
-      {clsid_key + L"\\ProgID", L"", prog_id},
-      {clsid_key + L"\\TypeLib", L"", Braced(library.library_guid)},
-      {clsid_key + L"\\VERSION", L"", version},
-  };
-}
-
-std::vector<std::wstring> ClassTrees() {
-  const auto& cls = automation::kClsOrbelinClass;
-  return {Wide(cls.prog_id), L"CLSID\\" + Braced(cls.guid)};
-}
-
-bool WriteEntry(const RegistryEntry& e) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, e.key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  const auto bytes = static_cast<DWORD>((e.data.size() + 1) * sizeof(wchar_t));
-  const LSTATUS status = RegSetValueExW(key, e.name.empty() ? nullptr : e.name.c_str(), 0, REG_SZ,
-                                        reinterpret_cast<const BYTE*>(e.data.c_str()), bytes);
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS;
-}
-
-void RemoveClassTrees() {
-  for (const std::wstring& tree : ClassTrees()) RegDeleteTreeW(HKEY_CLASSES_ROOT, tree.c_str());
-}
-
-HRESULT UnregisterLibrary() {
-  const auto& library = automation::TypeLibrary();
-  HRESULT hr = UnRegisterTypeLib(LIBID_Orbelin, library.major_version, library.minor_version,
-                                 library.lcid, SYS_WIN64);
-  // Nothing to remove is not a failure.
-  if (hr == TYPE_E_REGISTRYACCESS || hr == TYPE_E_CANTLOADLIBRARY) hr = S_OK;
-  // The version keys are gone now; the library's own key goes with its last one.
-  const std::wstring library_key = L"TypeLib\\" + Braced(library.library_guid);
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, library_key.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-    DWORD subkeys = 0;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr,
-                     nullptr, nullptr, nullptr);
-    RegCloseKey(key);
-    if (subkeys == 0) RegDeleteKeyW(HKEY_CLASSES_ROOT, library_key.c_str());
-  }
-  return hr;
-}
 
 }  // namespace
 
@@ -141,12 +79,16 @@ HRESULT ErrorStatus(std::int32_t number) noexcept {
   return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, number & 0xFFFF);
 }
 
+std::u16string_view ErrorSource() noexcept { return automation::kClsOrbelinClass.prog_id; }
+
 HRESULT ReportError(std::int32_t number, std::u16string_view description) noexcept {
   ComPtr<ICreateErrorInfo> create;
   if (SUCCEEDED(CreateErrorInfo(create.Put()))) {
     try {
       std::wstring text = Wide(description);
+      std::wstring source = Wide(ErrorSource());
       create->SetDescription(text.data());
+      create->SetSource(source.data());
     } catch (...) {
     }
     if (auto info = create.As<IErrorInfo>(IID_IErrorInfo)) SetErrorInfo(0, info.get());
@@ -155,8 +97,6 @@ HRESULT ReportError(std::int32_t number, std::u16string_view description) noexce
 }
 
 }  // namespace orbelin::com
-
-using orbelin::com::ComPtr;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
@@ -170,46 +110,19 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (clsid != CLSID_clsOrbelin) return CLASS_E_CLASSNOTAVAILABLE;
-  const orbelin::ClassFactory* portable = orbelin::ClassFactory::Find(u"Orbelin.clsOrbelin");
-  if (!portable) return CLASS_E_CLASSNOTAVAILABLE;
-  auto* factory = new (std::nothrow) orbelin::com::ComClassFactory(*portable);
+  auto* factory = new (std::nothrow) orbelin::com::ComClassFactory;
   if (!factory) return E_OUTOFMEMORY;
   const HRESULT hr = factory->QueryInterface(iid, out);
   factory->Release();
   return hr;
 }
 
-STDAPI DllCanUnloadNow() { return orbelin::CanUnloadNow() ? S_OK : S_FALSE; }
-
-STDAPI DllRegisterServer() {
+// S_OK only when no object of the module (instance or factory) is alive, no
+// lock is held and the portable layer holds no instance either.
+STDAPI DllCanUnloadNow() {
   using namespace orbelin::com;
-  try {
-    const std::wstring path = ModulePath();
-    if (path.empty()) return SELFREG_E_CLASS;
-    ComPtr<ITypeLib> library;
-    HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Put());
-    std::wstring library_path = path;  // RegisterTypeLib takes a writable string
-    if (SUCCEEDED(hr)) hr = RegisterTypeLib(library.get(), library_path.data(), nullptr);
-    if (FAILED(hr)) return SELFREG_E_TYPELIB;
-    for (const RegistryEntry& e : ClassEntries(path)) {
-      if (!WriteEntry(e)) {
-        RemoveClassTrees();
-        UnregisterLibrary();
-        return SELFREG_E_CLASS;
-      }
-    }
-    return S_OK;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
-}
-
-STDAPI DllUnregisterServer() {
-  using namespace orbelin::com;
-  try {
-    RemoveClassTrees();
-    return FAILED(UnregisterLibrary()) ? SELFREG_E_TYPELIB : S_OK;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
+  const bool idle = ModuleObjectCount() == 0 &&
+                    InterlockedCompareExchange(&g_server_locks, 0, 0) == 0 &&
+                    orbelin::CanUnloadNow();
+  return idle ? S_OK : S_FALSE;
 }

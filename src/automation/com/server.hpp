@@ -3,8 +3,9 @@
 #ifndef ORBELIN_AUTOMATION_COM_SERVER_HPP_
 #define ORBELIN_AUTOMATION_COM_SERVER_HPP_
 
-#include <oaidl.h>
 #include <windows.h>
+
+#include <oaidl.h>
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,12 @@ HRESULT CreateClsOrbelin(REFIID iid, void** out) noexcept;
 // The failure status of error number n: MAKE_HRESULT(1, FACILITY_CONTROL, n).
 HRESULT ErrorStatus(std::int32_t number) noexcept;
 
-// Sets the thread's error information to description (nothing else) and
-// returns ErrorStatus(number).
+// What error information names as its source: the ProgID, as the
+// platform's default would.
+std::u16string_view ErrorSource() noexcept;
+
+// Sets the thread's error information to description, with ErrorSource() as
+// its source, and returns ErrorStatus(number).
 HRESULT ReportError(std::int32_t number, std::u16string_view description) noexcept;
 
 }  // namespace orbelin::com

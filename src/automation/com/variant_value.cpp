@@ -1,5 +1,8 @@
+// Automation VARIANTs to the core's Values and back.
 #include "automation/com/variant_value.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -20,19 +23,9 @@ constexpr int kCollectionDepth = 3;
 
 [[noreturn]] void Fail(std::int32_t number) { throw Error::FromNumber(number); }
 
-// Reads and writes through the caller's pointers go through memcpy: wine's
-// VBScript passes its global variables by reference at addresses that are
-// only 4-byte aligned.
 template <class T>
 T Load(const void* p) noexcept {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-template <class T>
-void Store(void* p, const T& value) noexcept {
-  std::memcpy(p, &value, sizeof value);
+  return LoadUnaligned<T>(p);
 }
 
 [[noreturn]] void FailUnsupportedType() {
@@ -155,14 +148,16 @@ void ReadItems(IDispatch* dispatch, ClientCollection& collection, int depth) {
   SysFreeString(info.bstrSource);
   SysFreeString(info.bstrDescription);
   SysFreeString(info.bstrHelpFile);
-  if (FAILED(hr)) Fail(kErrNotSupported);
+  // A collection that cannot be enumerated is an argument of the wrong kind,
+  // not a member the server lacks.
+  if (FAILED(hr)) Fail(kErrTypeMismatch);
   ComPtr<IEnumVARIANT> items;
   if (result->vt == VT_UNKNOWN && result->punkVal) {
     items = ComPtr<IUnknown>(result->punkVal).As<IEnumVARIANT>(IID_IEnumVARIANT);
   } else if (result->vt == VT_DISPATCH && result->pdispVal) {
     items = ComPtr<IDispatch>(result->pdispVal).As<IEnumVARIANT>(IID_IEnumVARIANT);
   }
-  if (!items) Fail(kErrNotSupported);
+  if (!items) Fail(kErrTypeMismatch);
   for (;;) {
     Variant item;
     ULONG fetched = 0;
@@ -213,6 +208,25 @@ bool NextIndex(std::vector<LONG>& idx, const std::vector<ArrayBound>& bounds) {
   return false;
 }
 
+// The number of elements the bounds describe. A descriptor the client made
+// can claim any bounds, so the product is checked at every step: an array
+// claiming more elements than fit this process's address space, as the
+// client's data (element_size bytes each) or as Values, fails with Error 6
+// before anything is sized for it.
+std::size_t ElementCount(const std::vector<ArrayBound>& bounds, std::size_t element_size) {
+  const std::size_t kMaxElements = static_cast<std::size_t>(PTRDIFF_MAX) /
+                                   std::max<std::size_t>({sizeof(Value), element_size, 1});
+  if (bounds.empty()) return 0;
+  std::size_t count = 1;
+  for (const ArrayBound& b : bounds) {
+    const std::int64_t length = b.length();
+    if (length <= 0) return 0;
+    if (static_cast<std::uint64_t>(length) > kMaxElements / count) Fail(kErrOverflow);
+    count *= static_cast<std::size_t>(length);
+  }
+  return count;
+}
+
 Value Read(VARTYPE vt, const void* p, int depth);
 
 Value ArrayValue(SAFEARRAY* array, VARTYPE element_vt, int depth) {
@@ -225,15 +239,14 @@ Value ArrayValue(SAFEARRAY* array, VARTYPE element_vt, int depth) {
     SafeArrayGetUBound(array, d, &upper);
     data.bounds.push_back({lower, upper});
   }
-  std::int64_t count = dims ? 1 : 0;
-  for (const ArrayBound& b : data.bounds) count *= b.length();
+  const std::size_t count = ElementCount(data.bounds, array ? array->cbElements : 0);
   if (count > 0) {
     ComPtr<IRecordInfo> record_info;
     if (element_vt == VT_RECORD && FAILED(SafeArrayGetRecordInfo(array, record_info.Put()))) {
       Fail(kErrTypeMismatch);
     }
     ArrayLock lock(array);
-    data.elements.reserve(static_cast<std::size_t>(count));
+    data.elements.reserve(count);
     std::vector<LONG> idx(dims);
     for (UINT k = 0; k < dims; ++k) idx[k] = data.bounds[k].lower;
     do {
@@ -438,42 +451,6 @@ void ToSafeArray(const ArrayData& data, VARIANT* out) {
   out->parray = array;
 }
 
-std::int32_t InRange(std::int32_t n, std::int32_t low, std::int32_t high) {
-  if (n < low || n > high) Fail(kErrOverflow);
-  return n;
-}
-
-// Stores v into a typed reference of the caller: ref is (a copy of) the
-// caller's VT_BYREF | vt variant.
-void StoreTyped(const VARIANT& ref, const Value& v) {
-  void* p = ref.byref;
-  switch (ref.vt & ~VT_BYREF) {
-    case VT_I4:
-      Store<LONG>(p, ToInt32(v));
-      break;
-    case VT_INT:
-      Store<INT>(p, ToInt32(v));
-      break;
-    case VT_I2:
-      Store<SHORT>(p, static_cast<SHORT>(InRange(ToInt32(v), -32768, 32767)));
-      break;
-    case VT_UI1:
-      Store<BYTE>(p, static_cast<BYTE>(InRange(ToInt32(v), 0, 255)));
-      break;
-    case VT_BOOL:
-      Store<VARIANT_BOOL>(p, ToBoolean(v) ? VARIANT_TRUE : VARIANT_FALSE);
-      break;
-    case VT_BSTR: {
-      Bstr text(ToText(v));
-      SysFreeString(Load<BSTR>(p));
-      Store<BSTR>(p, text.Detach());
-      break;
-    }
-    default:
-      Fail(kErrTypeMismatch);
-  }
-}
-
 }  // namespace
 
 ClientRecord::ClientRecord(IRecordInfo* info, void* data) : info_(info) {
@@ -575,75 +552,6 @@ void FromValue(const Value& v, VARIANT* out) {
     }
     default:
       Fail(kErrTypeMismatch);
-  }
-}
-
-CallArguments::CallArguments(const DISPPARAMS& params) {
-  const UINT named = params.cNamedArgs;
-  if (named > params.cArgs) {
-    status_ = E_INVALIDARG;
-    return;
-  }
-  auto argument = [this](VARIANT& v) -> Value {
-    if (!(v.vt & VT_BYREF)) return ToValue(v);
-    // The innermost of a chain of variant references is the caller's
-    // variable; a script passes an array element or a variable that way.
-    VARIANT* target = &v;
-    VARIANT current = v;
-    while (current.vt == (VT_BYREF | VT_VARIANT)) {
-      if (!current.pvarVal) Fail(kErrTypeMismatch);
-      target = current.pvarVal;
-      current = Load<VARIANT>(target);
-    }
-    Value& copy = copies_.emplace_back(Convert(current, 0));
-    targets_.push_back({target, &copy, copy});
-    return Value::Ref(copy);
-  };
-
-  const UINT positional = params.cArgs - named;
-  values_.reserve(params.cArgs);
-  for (UINT i = 0; i < positional; ++i)
-    values_.push_back(argument(params.rgvarg[params.cArgs - 1 - i]));
-
-  std::vector<bool> given(positional, true);
-  bool has_put = false;
-  Value put;
-  for (UINT j = 0; j < named; ++j) {
-    const DISPID id = params.rgdispidNamedArgs[j];
-    if (id == DISPID_PROPERTYPUT) {
-      has_put = true;
-      put = argument(params.rgvarg[j]);
-      continue;
-    }
-    if (id < 0 || (static_cast<std::size_t>(id) < given.size() && given[id])) {
-      status_ = DISP_E_PARAMNOTFOUND;
-      return;
-    }
-    if (static_cast<std::size_t>(id) >= values_.size()) {
-      values_.resize(id + 1, Value::Missing());
-      given.resize(id + 1, false);
-    }
-    values_[id] = argument(params.rgvarg[j]);
-    given[id] = true;
-  }
-  if (has_put) values_.push_back(put);
-}
-
-void CallArguments::WriteBack() {
-  for (Target& t : targets_) {
-    if (*t.current == t.original) continue;
-    VARIANT old = Load<VARIANT>(t.variant);
-    if (old.vt & VT_BYREF) {
-      StoreTyped(old, *t.current);
-    } else {
-      Variant fresh;
-      FromValue(*t.current, fresh.get());
-      VariantClear(&old);  // a bitwise copy: clears what the caller's variable held
-      VARIANT moved;
-      fresh.Detach(&moved);
-      Store(t.variant, moved);
-    }
-    t.original = *t.current;
   }
 }
 

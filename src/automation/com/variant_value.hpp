@@ -16,12 +16,12 @@
 #ifndef ORBELIN_AUTOMATION_COM_VARIANT_VALUE_HPP_
 #define ORBELIN_AUTOMATION_COM_VARIANT_VALUE_HPP_
 
+#include <windows.h>
+
 #include <oaidl.h>
 
-#include <deque>
+#include <cstring>
 #include <memory>
-#include <span>
-#include <vector>
 
 #include "automation/com/com_base.hpp"
 #include "orbelin/value.hpp"
@@ -71,40 +71,26 @@ class ClientRecord : public Object {
   void* data_ = nullptr;
 };
 
+// Reads and writes through a caller's pointers go through memcpy: wine's
+// VBScript passes its global variables by reference at addresses that are
+// only 4-byte aligned.
+template <class T>
+T LoadUnaligned(const void* p) noexcept {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+template <class T>
+void StoreUnaligned(void* p, const T& value) noexcept {
+  std::memcpy(p, &value, sizeof value);
+}
+
 // The Value of a variant, owning everything it holds.
 Value ToValue(const VARIANT& v);
 
 // Writes v into *out, which must be empty (VT_EMPTY) or uninitialised.
 void FromValue(const Value& v, VARIANT* out);
-
-// The arguments of one IDispatch::Invoke call, in natural order (first
-// parameter first). A by-reference argument becomes a Value::Ref to a copy of
-// the caller's variable; WriteBack stores the copies a call changed into the
-// caller's variables.
-class CallArguments {
- public:
-  // Positional arguments, then the named ones at the positions their ids give
-  // (gaps are Value::Missing()); DISPID_PROPERTYPUT goes last. Throws Error
-  // for an argument that has no Value; returns an HRESULT failure through
-  // status() for named arguments that do not fit.
-  explicit CallArguments(const DISPPARAMS& params);
-
-  HRESULT status() const noexcept { return status_; }
-  std::span<Value> values() noexcept { return values_; }
-  void WriteBack();
-
- private:
-  struct Target {
-    VARIANT* variant;  // the caller's innermost variant or typed reference
-    Value* current;    // the copy the call sees
-    Value original;
-  };
-
-  HRESULT status_ = S_OK;
-  std::deque<Value> copies_;  // stable addresses for the references
-  std::vector<Target> targets_;
-  std::vector<Value> values_;
-};
 
 }  // namespace orbelin::com
 

@@ -6,8 +6,10 @@ Set b = NewBuilder()
 b.StatementType = 1
 b.AddTable " "
 sql = b.SQL
+Dim source
+source = Err.Source
 ExpectErr "INSERT with a blank table", 25000, "Table Name property must be set"
-ExpectEq "Source is left to the platform", Err.Source, ""
+ExpectEq "Source names the component", source, "Orbelin.clsOrbelin"
 b.ListAddFields "a, b"
 ExpectErr "a list that is not one", 25010, "Invalid argument; array or collection required."
 b.AddValues 1, CByte(2), Empty, Nothing
