@@ -1146,21 +1146,63 @@ void UnregisteredMode() {
   CHECK_HR(CLSIDFromProgID(L"Orbelin.clsOrbelin", &clsid), CO_E_CLASSSTRING);
 }
 
+// The default value of root\key in the given view, "<none>" when missing.
+std::wstring KeyValue(HKEY root, const std::wstring& key, const wchar_t* name, REGSAM view) {
+  HKEY handle;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
+    return L"<none>";
+  wchar_t buffer[MAX_PATH] = {};
+  DWORD size = sizeof buffer - sizeof(wchar_t);
+  const LSTATUS s =
+      RegQueryValueExW(handle, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+  RegCloseKey(handle);
+  return s == ERROR_SUCCESS ? buffer : L"<none>";
+}
+
 // After regsvr32 /n /i:user: the class is under the user's tree in this
-// bitness's view and nowhere machine-wide, and it can be created.
+// bitness's view and nowhere machine-wide, and what those keys name is a
+// working server: the ProgID's CLSID, served by the DLL its InprocServer32
+// names. (Wine 8 reads classes from the machine's tree only, so
+// CoCreateInstance cannot find a class registered per user there; the keys
+// are followed by hand instead.)
 void PerUserMode() {
   const REGSAM own = sizeof(void*) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
   const std::wstring user = L"Software\\Classes\\";
-  CHECK(HasKey(HKEY_CURRENT_USER, user + L"Orbelin.clsOrbelin\\CLSID", own));
-  CHECK(HasKey(HKEY_CURRENT_USER, user + kClassKeys[1] + L"\\InprocServer32", own));
-  CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[0], own));
-  CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[1], KEY_WOW64_32KEY));
-  CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[1], KEY_WOW64_64KEY));
-  ComPtr<_clsOrbelin> b = NewBuilder();
-  if (!b) return;
-  Bstr t(u"T");
-  CHECK_HR(b->AddTable(t.get()), S_OK);
-  CHECK_TEXT(Sql(b.get()), "SELECT * FROM T");
+  for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+    CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[0], view));
+    CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[1], view));
+  }
+  const std::wstring clsid =
+      KeyValue(HKEY_CURRENT_USER, user + L"Orbelin.clsOrbelin\\CLSID", nullptr, own);
+  CHECK_TEXT(Narrow(clsid), kClassGuid);
+  const std::wstring server = user + L"CLSID\\" + clsid + L"\\InprocServer32";
+  CHECK_TEXT(Narrow(KeyValue(HKEY_CURRENT_USER, server, L"ThreadingModel", own)), "Apartment");
+  CHECK_TEXT(
+      Narrow(KeyValue(HKEY_CURRENT_USER, user + L"CLSID\\" + clsid + L"\\ProgID", nullptr, own)),
+      kProgId);
+  const std::wstring path = KeyValue(HKEY_CURRENT_USER, server, nullptr, own);
+  HMODULE module = LoadLibraryW(path.c_str());
+  Check(module != nullptr, "cannot load " + Narrow(path), __LINE__);
+  if (!module) return;
+  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  auto get = reinterpret_cast<GetClassObject>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  CLSID id = {};
+  CLSIDFromString(clsid.c_str(), &id);
+  ComPtr<IClassFactory> factory;
+  ComPtr<_clsOrbelin> b;
+  if (get) CHECK_HR(get(id, IID_IClassFactory, reinterpret_cast<void**>(factory.Put())), S_OK);
+  if (factory) {
+    CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(b.Put())),
+             S_OK);
+  }
+  if (b) {
+    Bstr t(u"T");
+    CHECK_HR(b->AddTable(t.get()), S_OK);
+    CHECK_TEXT(Sql(b.get()), "SELECT * FROM T");
+  }
+  ComPtr<ITypeLib> library;
+  CHECK_HR(LoadRegTypeLib(LIBID_Orbelin, 1, 1, 1033, library.Put()), S_OK);
 }
 
 // ---- The component manifest ---------------------------------------------------------

@@ -141,6 +141,15 @@ SAFEARRAY* MakeArray(VARTYPE vt, std::vector<SAFEARRAYBOUND> bounds,
   return a;
 }
 
+// A SAFEARRAY descriptor of dims dimensions of count elements each, lower
+// bound 0, without data: what a client can claim without owning the memory.
+SAFEARRAY* Descriptor(VARTYPE vt, UINT dims, ULONG count) {
+  SAFEARRAY* array = nullptr;
+  if (FAILED(SafeArrayAllocDescriptorEx(vt, dims, &array))) return nullptr;
+  for (UINT d = 0; d < dims; ++d) array->rgsabound[d] = {count, 0};
+  return array;
+}
+
 struct Case {
   const char* label;
   std::function<void(VARIANT&)> make;
@@ -384,6 +393,21 @@ int main() {
          v.pparray = &held;
        },
        8195, "array 8195 0..0 [i4 8]"},
+      // Descriptors that claim more elements than fit any address space
+      // (2^62 and 2^93 of them), with no data behind them: refused with
+      // Error 6 before anything is sized or read.
+      {"array claiming 2^62 elements",
+       [](VARIANT& v) {
+         v.vt = VT_ARRAY | VT_I4;
+         v.parray = Descriptor(VT_I4, 2, 0x80000000u);
+       },
+       -1, "error 6"},
+      {"array claiming 2^93 elements",
+       [](VARIANT& v) {
+         v.vt = VT_ARRAY | VT_I4;
+         v.parray = Descriptor(VT_I4, 3, 0x80000000u);
+       },
+       -1, "error 6"},
   };
 
   int failures = 0, checks = 0;

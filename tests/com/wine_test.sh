@@ -19,7 +19,7 @@ set -uo pipefail
 export WINEDEBUG=-all
 WINE="${ORBELIN_WINE:-/usr/lib/wine/wine64}"
 action="$1"
-export WINEPREFIX="$2"
+export WINEPREFIX="$(realpath -m "$2")"
 shift 2
 
 winpath() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
@@ -28,7 +28,14 @@ fresh_prefix() {
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
   if [ -n "${ORBELIN_WINE_TEMPLATE:-}" ] && [ -f "$ORBELIN_WINE_TEMPLATE/system.reg" ]; then
-    cp -a "$ORBELIN_WINE_TEMPLATE" "$WINEPREFIX" || { echo "cannot copy the template prefix"; exit 1; }
+    # Hard links: a booted prefix is over a gigabyte of DLLs that no test
+    # changes. The registry files are copied, since they are the prefix's
+    # state (wine rewrites them through a new file, which would leave the
+    # template alone, but a copy does not depend on that).
+    cp -al "$ORBELIN_WINE_TEMPLATE" "$WINEPREFIX" || { echo "cannot copy the template prefix"; exit 1; }
+    for reg in "$WINEPREFIX"/*.reg; do
+      cp --remove-destination "$ORBELIN_WINE_TEMPLATE/$(basename "$reg")" "$reg"
+    done
   else
     # The 64-bit loader makes a prefix in which both bitnesses run.
     /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
