@@ -29,8 +29,10 @@ ensure_build_packages() {
 # builds without a dependency a later stage would have brought.
 ensure_test_packages() {
   ensure_build_packages
+  # The 32-bit Windows tests need wine's 32-bit loader, an i386 package.
+  dpkg --print-foreign-architectures | grep -qx i386 || { [ "$(id -u)" -eq 0 ] || sudo=sudo; ${sudo:-} dpkg --add-architecture i386; }
   ensure_packages clang clang-format valgrind \
-    g++-mingw-w64-x86-64 wine wine64 wine64-tools libwine-dev \
+    g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 wine64-tools libwine-dev \
     postgresql mariadb-server libpq-dev libmariadb-dev pkg-config
 }
 

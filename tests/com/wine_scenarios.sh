@@ -105,7 +105,7 @@ case "$action" in
     finish
     ;;
   package)
-    zip="$1"
+    zip="$(realpath "$1")"
     x86="$2"
     x64="$3"
     fresh_prefix
@@ -121,15 +121,31 @@ case "$action" in
     done
     extra="$(cd "$folder" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "${listed[@]}" | sort))"
     [ -z "$extra" ] || fail "not listed, yet in the package: $extra"
+    step "x86 DLL imports and exports" bash "$here/check_dll.sh" i686-w64-mingw32-objdump "$folder/x86/Orbelin.dll"
+    step "x64 DLL imports and exports" bash "$here/check_dll.sh" x86_64-w64-mingw32-objdump "$folder/x64/Orbelin.dll"
+    i686-w64-mingw32-objdump -f "$folder/x86/Orbelin.dll" | grep -q "file format pei-i386" || fail "x86/Orbelin.dll is not a 32-bit DLL"
+    x86_64-w64-mingw32-objdump -f "$folder/x64/Orbelin.dll" | grep -q "file format pei-x86-64" || fail "x64/Orbelin.dll is not a 64-bit DLL"
     for b in x86 x64; do
       [ "$b" = x64 ] && build="$x64" || build="$x86"
       step "$b manifest matches its DLL" client "$b" "$build" manifest "$(winpath "$folder/$b/Orbelin.X.manifest")" "$(winpath "$folder/$b/Orbelin.dll")"
       step "$b register from the package" regsvr "$b" "$folder/$b/Orbelin.dll"
+      # Each example prints its query, reports the error of its blank
+      # table (VBScript with Err.Source) and ends with "done".
+      declare -A error_line=(
+        [example.vbs]="Error 25000 from Orbelin.clsOrbelin: Table Name property must be set"
+        [example.js]="Error 25000: Table Name property must be set")
+      # Wine 8's VBScript has neither ExecuteGlobal nor Execute (error 445),
+      # so the VBScript example runs with Orbelin.vbs written in where it
+      # loads it; the JScript one runs as it is.
+      awk -v constants="$folder/Orbelin.vbs" \
+        '/^ExecuteGlobal / { while ((getline line < constants) > 0) print line; next } { print }' \
+        "$folder/examples/example.vbs" > "$folder/examples/example_inlined.vbs"
       for example in example.vbs example.js; do
-        output="$(cd "$folder/examples" && "$(loader "$b")" cscript //nologo "$example" 2>&1 | tr -d '\r')"
-        if ! grep -q "^SELECT \[First Name\], Age FROM Customers WHERE (\[Last Name\] = 'O''Brien') ORDER BY Age DESC$" <<<"$output" ||
-          ! grep -q "^Error 25000 from Orbelin.clsOrbelin: Table Name property must be set$" <<<"$output" ||
-          [ "$(tail -n 1 <<<"$output")" != "done" ]; then
+        run="$example"
+        [ "$example" = example.vbs ] && run=example_inlined.vbs
+        output="$(cd "$folder/examples" && "$(loader "$b")" cscript //nologo "$run" 2>&1 | tr -d '\r')"
+        if ! grep -qxF "SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC" <<<"$output" ||
+          ! grep -qxF "${error_line[$example]}" <<<"$output" || [ "$(tail -n 1 <<<"$output")" != "done" ]; then
           fail "$b $example did not print its statements and errors:"$'\n'"$output"
         fi
       done
