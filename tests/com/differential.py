@@ -307,7 +307,7 @@ def escape(line):
 def enums_from_idl(path):
     enums = {}
     with open(path, encoding="utf-8") as f:
-        for m in re.finditer(r"^\s*([A-Z_]+) = (-?\d+),?$", f.read(), re.M):
+        for m in re.finditer(r"^\s*([A-Z_]+) = (-?\d+),?(?:\s*//.*)?$", f.read(), re.M):
             enums[m.group(1).lower()] = int(m.group(2))
     return enums
 
