@@ -20,7 +20,8 @@ wine_dir="$ORBELIN_ROOT/build-com-wine"
 export ORBELIN_WINE_TEMPLATE="$wine_dir/template"
 
 cmake -S "$ORBELIN_ROOT" -B "$host_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DORBELIN_BUILD_COM=ON -DORBELIN_BUILD_TESTS=OFF -DORBELIN_BUILD_TOOLS=ON >/dev/null
+  -DORBELIN_BUILD_COM=ON -DORBELIN_BUILD_TESTS=OFF -DORBELIN_BUILD_TOOLS=ON \
+  -DORBELIN_BUILD_BENCHMARKS=OFF -DORBELIN_BUILD_FUZZERS=OFF >/dev/null
 cmake --build "$host_dir" -j "$JOBS" --target orbelin_idl_generator orbelin_package_data orbelin_host
 
 # The prefix every test copies: a WoW64 one, in which both bitnesses run. It
