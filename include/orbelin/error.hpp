@@ -26,6 +26,14 @@ inline constexpr std::int32_t kErrListRequired =
 inline constexpr std::int32_t kErrInvalidArgumentType = 25020;  // "Invalid argument type"
 inline constexpr std::int32_t kErrInvalidListElement =
     25030;  // "At least one element in the argument list is invalid"
+inline constexpr std::int32_t kErrValuesDoNotMatchColumns =
+    25040;                                              // "Values do not match the columns"
+inline constexpr std::int32_t kErrNoCondition = 25050;  // "UPDATE or DELETE without a condition"
+inline constexpr std::int32_t kErrNoTable = 25060;      // "Statement has no table"
+inline constexpr std::int32_t kErrNameNotWritable =
+    25070;  // "Name cannot be written for this engine"
+inline constexpr std::int32_t kErrValueNotWritable =
+    25080;  // "Value cannot be written for this engine"
 
 // A failed operation throws Error with a number and a description. what()
 // gives both as UTF-8, as the host prints them: "Error 13: Type mismatch".

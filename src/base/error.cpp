@@ -36,6 +36,16 @@ const char16_t* StandardDescription(std::int32_t number) noexcept {
       return u"Invalid argument type";
     case kErrInvalidListElement:
       return u"At least one element in the argument list is invalid";
+    case kErrValuesDoNotMatchColumns:
+      return u"Values do not match the columns";
+    case kErrNoCondition:
+      return u"UPDATE or DELETE without a condition";
+    case kErrNoTable:
+      return u"Statement has no table";
+    case kErrNameNotWritable:
+      return u"Name cannot be written for this engine";
+    case kErrValueNotWritable:
+      return u"Value cannot be written for this engine";
     default:
       return u"";
   }

@@ -1,0 +1,197 @@
+// Texts, Booleans and dates written as literals that one engine reads back
+// as the value the caller gave, whatever the session's settings say.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/text_list.hpp"
+#include "base/value_list.hpp"
+#include "base/value_text.hpp"
+#include "orbelin/error.hpp"
+#include "render/engine_profile.hpp"
+#include "render/formatting.hpp"
+
+namespace orbelin::internal {
+namespace {
+
+[[noreturn]] void FailValue() { throw Error::FromNumber(kErrValueNotWritable); }
+
+bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Refuses what the engine cannot hold and tells whether text holds a
+// backslash, the one character whose reading depends on a session setting.
+bool CheckTextAndFindBackslash(std::u16string_view text, Engine engine) {
+  const bool refuses_nul = engine == Engine::kPostgreSql || engine == Engine::kSqlite;
+  bool backslash = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\\') {
+      backslash = true;
+    } else if (c == 0) {
+      if (refuses_nul) FailValue();
+    } else if (IsHighSurrogate(c)) {
+      if (i + 1 == text.size() || !IsLowSurrogate(text[i + 1])) FailValue();
+      ++i;
+    } else if (IsLowSurrogate(c)) {
+      FailValue();
+    }
+  }
+  return backslash;
+}
+
+// E'...': apostrophes and backslashes doubled, which PostgreSQL reads alike
+// with standard_conforming_strings on and off.
+template <typename Out>
+void AppendEscapeString(Out& out, std::u16string_view text) {
+  out.push_back(u'E');
+  out.push_back(u'\'');
+  for (const char16_t c : text) {
+    out.push_back(c);
+    if (c == u'\'' || c == u'\\') out.push_back(c);
+  }
+  out.push_back(u'\'');
+}
+
+template <typename Out>
+void AppendHexByte(Out& out, unsigned byte) {
+  constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  out.push_back(kDigits[byte >> 4]);
+  out.push_back(kDigits[byte & 0xF]);
+}
+
+// _utf8mb4 X'...': the text's UTF-8 bytes in hexadecimal. MySQL reads it as
+// a utf8mb4 text whatever the connection's character set and whether or not
+// NO_BACKSLASH_ESCAPES is set. The text holds no lone surrogate.
+template <typename Out>
+void AppendUtf8HexString(Out& out, std::u16string_view text) {
+  out.append(std::u16string_view(u"_utf8mb4 X'"));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = text[i];
+    if (IsHighSurrogate(static_cast<char16_t>(c))) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+    }
+    if (c < 0x80) {
+      AppendHexByte(out, c);
+    } else if (c < 0x800) {
+      AppendHexByte(out, 0xC0 | (c >> 6));
+      AppendHexByte(out, 0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      AppendHexByte(out, 0xE0 | (c >> 12));
+      AppendHexByte(out, 0x80 | ((c >> 6) & 0x3F));
+      AppendHexByte(out, 0x80 | (c & 0x3F));
+    } else {
+      AppendHexByte(out, 0xF0 | (c >> 18));
+      AppendHexByte(out, 0x80 | ((c >> 12) & 0x3F));
+      AppendHexByte(out, 0x80 | ((c >> 6) & 0x3F));
+      AppendHexByte(out, 0x80 | (c & 0x3F));
+    }
+  }
+  out.push_back(u'\'');
+}
+
+// The year of a date's text form "YYYY-MM-DD...", when it has four digits
+// and is not 0000; the text of a year before 1 starts with "-", one after
+// 9999 has five digits or more.
+bool HasYearOneToNineThousand(std::u16string_view text) noexcept {
+  return text.size() >= 5 && text[4] == u'-' && text[0] != u'-' && text.substr(0, 4) != u"0000";
+}
+
+}  // namespace
+
+template <typename Out>
+void AppendEngineText(Out& out, std::u16string_view text, Engine engine) {
+  const bool backslash = CheckTextAndFindBackslash(text, engine);
+  switch (engine) {
+    case Engine::kSqlServer:
+      out.push_back(u'N');
+      AppendQuoted(out, text);
+      return;
+    case Engine::kPostgreSql:
+      if (backslash) {
+        AppendEscapeString(out, text);
+        return;
+      }
+      break;
+    case Engine::kMySql:
+      if (backslash) {
+        AppendUtf8HexString(out, text);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  AppendQuoted(out, text);
+}
+
+std::u16string EngineText(std::u16string_view text, Engine engine) {
+  std::u16string out;
+  out.reserve(text.size() + 3);
+  AppendEngineText(out, text, engine);
+  return out;
+}
+
+std::u16string_view EngineBoolean(bool value, Engine engine) noexcept {
+  switch (engine) {
+    case Engine::kPostgreSql:
+    case Engine::kMySql:
+      return value ? u"TRUE" : u"FALSE";
+    case Engine::kAccessDao:
+    case Engine::kAccessAdo:
+    case Engine::kGeneric:
+      return value ? u"True" : u"False";
+    default:
+      return value ? u"1" : u"0";
+  }
+}
+
+std::u16string EngineDate(const Value& date, Engine engine) {
+  std::u16string text;
+  AppendTextForm(text, date);  // "2026-12-22" or "2026-12-22 10:30:00"
+  if (!HasYearOneToNineThousand(text)) FailValue();
+  const bool has_time = text.size() > 10;
+  std::u16string out;
+  out.reserve(text.size() + 12);
+  switch (engine) {
+    case Engine::kAccessDao:
+    case Engine::kAccessAdo:
+      out.push_back(u'#');
+      out.append(text);
+      out.push_back(u'#');
+      return out;
+    case Engine::kSqlServer:
+      // The unseparated date and the ISO 8601 date-time with its "T" are the
+      // two forms SQL Server reads alike under every language and DATEFORMAT.
+      out.push_back(u'\'');
+      if (has_time) {
+        text[10] = u'T';
+        out.append(text);
+      } else {
+        for (const char16_t c : text) {
+          if (c != u'-') out.push_back(c);
+        }
+      }
+      out.push_back(u'\'');
+      return out;
+    case Engine::kPostgreSql:
+    case Engine::kMySql:
+      out.append(has_time ? u"TIMESTAMP '" : u"DATE '");
+      out.append(text);
+      out.push_back(u'\'');
+      return out;
+    default:
+      out.push_back(u'\'');
+      out.append(text);
+      out.push_back(u'\'');
+      return out;
+  }
+}
+
+template void AppendEngineText(std::u16string&, std::u16string_view, Engine);
+template void AppendEngineText(TextBuffer&, std::u16string_view, Engine);
+template void AppendEngineText(TextList::Chars&, std::u16string_view, Engine);
+template void AppendEngineText(ValueList::Chars&, std::u16string_view, Engine);
+
+}  // namespace orbelin::internal

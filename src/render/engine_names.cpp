@@ -1,0 +1,228 @@
+// Names written for one engine: each dotted part judged by one rule, bare
+// where the engine reads it as the same name, quoted in the engine's way
+// otherwise.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/text_list.hpp"
+#include "base/text_util.hpp"
+#include "orbelin/error.hpp"
+#include "render/engine_profile.hpp"
+#include "render/formatting.hpp"
+#include "render/reserved_words.hpp"
+
+namespace orbelin::internal {
+namespace {
+
+// The parts of a dotted name are counted in a 16-bit signed number, as in
+// FormatName.
+constexpr std::size_t kMaxDots = 32766;
+
+[[noreturn]] void FailName() { throw Error::FromNumber(kErrNameNotWritable); }
+
+bool IsAccess(Engine engine) noexcept {
+  return engine == Engine::kAccessDao || engine == Engine::kAccessAdo;
+}
+
+// The characters an engine quotes names with.
+struct NameQuotes {
+  char16_t open;
+  char16_t close;
+  bool doubles_close;  // whether a doubled closing quote stands for one
+};
+
+NameQuotes QuotesOf(Engine engine) noexcept {
+  switch (engine) {
+    case Engine::kPostgreSql:
+    case Engine::kSqlite:
+      return {u'"', u'"', true};
+    case Engine::kMySql:
+      return {u'`', u'`', true};
+    case Engine::kAccessDao:
+    case Engine::kAccessAdo:
+      return {u'[', u']', false};
+    default:
+      return {u'[', u']', true};
+  }
+}
+
+ReservedWordList ReservedWordsOf(Engine engine) noexcept {
+  switch (engine) {
+    case Engine::kPostgreSql:
+      return ReservedWordList::PostgreSql;
+    case Engine::kMySql:
+      return ReservedWordList::MySql;
+    case Engine::kSqlite:
+      return ReservedWordList::Sqlite;
+    case Engine::kAccessDao:
+    case Engine::kAccessAdo:
+      return ReservedWordList::Access;
+    default:
+      return ReservedWordList::SqlServer;
+  }
+}
+
+bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Whether part is open + name + close with every closing quote inside
+// doubled (or, where the engine has no doubling, absent); name gets what is
+// inside with the doubling undone.
+bool ReadDelimited(std::u16string_view part, NameQuotes q, std::u16string& name) {
+  if (part.size() < 2 || part.front() != q.open || part.back() != q.close) return false;
+  const std::u16string_view inside = part.substr(1, part.size() - 2);
+  name.clear();
+  for (std::size_t i = 0; i < inside.size(); ++i) {
+    if (inside[i] == q.close) {
+      if (!q.doubles_close || i + 1 == inside.size() || inside[i + 1] != q.close) return false;
+      ++i;
+    }
+    name.push_back(inside[i]);
+  }
+  return true;
+}
+
+// Refuses a name that no quoting lets the engine hold.
+void CheckWritable(std::u16string_view name, Engine engine) {
+  if (name.empty()) FailName();
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    if (c == 0) FailName();
+    if (IsHighSurrogate(c)) {
+      if (i + 1 == name.size() || !IsLowSurrogate(name[i + 1])) FailName();
+      // MySQL keeps names in a character set without the supplementary planes.
+      if (engine == Engine::kMySql) FailName();
+      ++i;
+      continue;
+    }
+    if (IsLowSurrogate(c)) FailName();
+    if (IsAccess(engine) && (c < 0x20 || c == u'[' || c == u']' || c == u'!' || c == u'`')) {
+      FailName();
+    }
+  }
+}
+
+bool IsAsciiLetter(char16_t c) noexcept {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool IsAsciiDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
+
+// Whether the engine reads name, unquoted, as itself.
+bool StaysBare(std::u16string_view name, Engine engine) noexcept {
+  // Unquoted names of SQL Server and Access take letters only beyond ASCII;
+  // brackets change nothing else there.
+  const bool ascii_only = engine == Engine::kSqlServer || IsAccess(engine);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    const bool allowed =
+        IsAsciiLetter(c) || c == u'_' || (c >= 0x80 && !ascii_only) || (i != 0 && IsAsciiDigit(c));
+    if (!allowed) return false;
+  }
+  if (engine == Engine::kMySql && name.front() == u'_') return false;
+  return !IsReservedWord(ReservedWordsOf(engine), name);
+}
+
+template <typename Out>
+void AppendQuotedName(Out& out, std::u16string_view name, NameQuotes q) {
+  out.push_back(q.open);
+  for (const char16_t c : name) {
+    out.push_back(c);
+    if (c == q.close && q.doubles_close) out.push_back(c);
+  }
+  out.push_back(q.close);
+}
+
+template <typename Out>
+void AppendPart(Out& out, std::u16string_view raw_part, Engine engine, std::u16string& scratch) {
+  const std::u16string_view part = Trim(raw_part);
+  if (part.empty() || part == u"*" || part.find_first_of(u"()") != std::u16string_view::npos) {
+    out.append(part);
+    return;
+  }
+  const NameQuotes q = QuotesOf(engine);
+  if (ReadDelimited(part, q, scratch)) {
+    CheckWritable(scratch, engine);
+    out.append(part);
+    return;
+  }
+  std::u16string_view name = part;
+  if (ReadDelimited(part, {u'[', u']', true}, scratch)) name = scratch;
+  CheckWritable(name, engine);
+  if (StaysBare(name, engine)) {
+    out.append(name);
+  } else {
+    AppendQuotedName(out, name, q);
+  }
+}
+
+void TruncateTo(std::u16string& out, std::size_t size) { out.resize(size); }
+template <typename T, std::size_t N>
+void TruncateTo(SmallVector<T, N>& out, std::size_t size) {
+  out.truncate(size);
+}
+
+}  // namespace
+
+template <typename Out>
+void AppendEngineName(Out& out, std::u16string_view name, Engine engine, bool auto_bracket) {
+  if (!auto_bracket) {
+    AppendFormattedName(out, name, false);
+    return;
+  }
+  if (static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.')) > kMaxDots) {
+    throw Error::FromNumber(kErrOverflow);
+  }
+  const std::size_t size_before = out.size();
+  std::u16string scratch;
+  try {
+    std::size_t begin = 0;
+    while (true) {
+      const std::size_t end = name.find(u'.', begin);
+      AppendPart(out, name.substr(begin, end == std::u16string_view::npos ? end : end - begin),
+                 engine, scratch);
+      if (end == std::u16string_view::npos) break;
+      out.push_back(u'.');
+      begin = end + 1;
+    }
+  } catch (...) {
+    TruncateTo(out, size_before);
+    throw;
+  }
+}
+
+std::u16string EngineName(std::u16string_view name, Engine engine, bool auto_bracket) {
+  std::u16string out;
+  out.reserve(name.size() + 2);
+  AppendEngineName(out, name, engine, auto_bracket);
+  return out;
+}
+
+template <typename Out>
+void AppendEngineColumnText(Out& out, std::u16string_view field, std::u16string_view table,
+                            Engine engine, bool auto_bracket) {
+  const std::size_t size_before = out.size();
+  try {
+    if (!table.empty()) {
+      AppendEngineName(out, table, engine, auto_bracket);
+      out.push_back(u'.');
+    }
+    AppendEngineName(out, field, engine, auto_bracket);
+  } catch (...) {
+    TruncateTo(out, size_before);
+    throw;
+  }
+}
+
+template void AppendEngineName(std::u16string&, std::u16string_view, Engine, bool);
+template void AppendEngineName(TextBuffer&, std::u16string_view, Engine, bool);
+template void AppendEngineName(TextList::Chars&, std::u16string_view, Engine, bool);
+template void AppendEngineColumnText(std::u16string&, std::u16string_view, std::u16string_view,
+                                     Engine, bool);
+template void AppendEngineColumnText(TextBuffer&, std::u16string_view, std::u16string_view, Engine,
+                                     bool);
+template void AppendEngineColumnText(TextList::Chars&, std::u16string_view, std::u16string_view,
+                                     Engine, bool);
+
+}  // namespace orbelin::internal
