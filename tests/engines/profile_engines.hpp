@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ inline const ProfileSession kProfileSessions[] = {
      internal::Engine::kMySql},
     {"SQLite", [] { return OpenSqlite(); }, internal::Engine::kSqlite},
 };
+
+// gtest prints a failing case's parameter by its label.
+inline void PrintTo(const ProfileSession& session, std::ostream* os) { *os << session.label; }
 
 inline std::string SessionName(const ::testing::TestParamInfo<ProfileSession>& info) {
   return info.param.label;
