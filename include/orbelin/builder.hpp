@@ -40,6 +40,8 @@ struct BuilderState;
 struct StateAccess;
 }  // namespace internal
 
+class clsOrbelinEx;
+
 class ORBELIN_EXPORT clsOrbelin {
  public:
   // A new instance: a SELECT in the ANSI dialect with every list empty and
@@ -228,20 +230,29 @@ class ORBELIN_EXPORT clsOrbelin {
 
  private:
   friend struct internal::StateAccess;
-  // The state. A moved-from instance keeps none and reads as a new one; it
-  // makes a state of its own at its first change.
+  friend class clsOrbelinEx;
+
+  // A clsOrbelinEx's core: the state also keeps where the parameters sit.
+  struct Extended {};
+  explicit clsOrbelin(Extended);
+
+  // The state. A moved-from instance keeps none and reads as a new one (of
+  // its own class); it makes a state of its own at its first change.
   internal::BuilderState& state() {
     if (!state_) MakeState();
     return *state_;
   }
   const internal::BuilderState& state() const noexcept {
-    if (!state_) return InitialState();
+    if (!state_) return InitialState(extended_);
     return *state_;
   }
   void MakeState();
-  static const internal::BuilderState& InitialState() noexcept;
+  static const internal::BuilderState& InitialState(bool extended) noexcept;
 
   std::unique_ptr<internal::BuilderState> state_;
+  // Whether this is a clsOrbelinEx's core. It goes with the state when one
+  // instance is copied or moved to another.
+  bool extended_ = false;
 };
 
 }  // namespace orbelin

@@ -65,6 +65,24 @@ inline constexpr JOIN_TYPE kOmittedJoinType = static_cast<JOIN_TYPE>(0);
 // omitted one arrives as empty text.
 inline constexpr std::u16string_view kOmittedText{};
 
+// The database a clsOrbelinEx statement is for (its Engine setting).
+enum ENGINE_TYPE : std::int32_t {
+  ENGINE_GENERIC = 0,     // what SQLType says
+  ENGINE_ACCESS_DAO = 1,  // Access through DAO or its own interface: * ? # wildcards
+  ENGINE_ACCESS_ADO = 2,  // Access through ADO, OLE DB or ODBC: % _ wildcards
+  ENGINE_SQLSERVER = 3,
+  ENGINE_POSTGRESQL = 4,
+  ENGINE_MYSQL = 5,  // MySQL and MariaDB
+  ENGINE_SQLITE = 6,
+};
+
+// The placeholders of clsOrbelinEx's ParameterizedSQL.
+enum PARAMETER_STYLE : std::int32_t {
+  PARAMETER_QUESTION = 0,  // ?
+  PARAMETER_NUMBERED = 1,  // $1, $2, ...
+  PARAMETER_NAMED = 2,     // @p1, @p2, ...
+};
+
 }  // namespace orbelin
 
 #endif  // ORBELIN_ENUMS_HPP_

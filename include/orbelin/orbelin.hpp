@@ -10,6 +10,7 @@
 #define ORBELIN_ORBELIN_HPP_
 
 #include "orbelin/builder.hpp"
+#include "orbelin/builder_ex.hpp"
 #include "orbelin/enums.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"

@@ -46,6 +46,18 @@ class TextRecords {
       throw;
     }
   }
+  // The same, with the record made by write as it formats: Info write(chars).
+  template <typename Write>
+  void AppendRecord(Write&& write) {
+    const std::size_t begin = chars_.size();
+    try {
+      const Info info = write(chars_);
+      entries_.push_back({chars_.size(), info});
+    } catch (...) {
+      chars_.truncate(begin);
+      throw;
+    }
+  }
   void push_back(std::u16string_view text, Info info = {}) {
     Append([text](Chars& chars) { chars.append(text); }, info);
   }

@@ -24,11 +24,15 @@ void CheckCapacity(std::size_t entries) {
 // Default-initialised: every member has its initial value, and the buffers
 // the lists keep inside themselves are not zeroed first.
 clsOrbelin::clsOrbelin() : state_(std::make_unique_for_overwrite<BuilderState>()) {}
+clsOrbelin::clsOrbelin(Extended) : extended_(true) { MakeState(); }
 clsOrbelin::~clsOrbelin() = default;
 clsOrbelin::clsOrbelin(const clsOrbelin& other)
-    : state_(std::make_unique<BuilderState>(other.state())) {}
+    : state_(std::make_unique<BuilderState>(other.state())), extended_(other.extended_) {}
 clsOrbelin& clsOrbelin::operator=(const clsOrbelin& other) {
-  if (this != &other) state_ = std::make_unique<BuilderState>(other.state());
+  if (this != &other) {
+    state_ = std::make_unique<BuilderState>(other.state());
+    extended_ = other.extended_;
+  }
   return *this;
 }
 // Moving hands the state over and leaves none behind: giving the moved-from
@@ -37,11 +41,24 @@ clsOrbelin& clsOrbelin::operator=(const clsOrbelin& other) {
 clsOrbelin::clsOrbelin(clsOrbelin&& other) noexcept = default;
 clsOrbelin& clsOrbelin::operator=(clsOrbelin&& other) noexcept = default;
 
-void clsOrbelin::MakeState() { state_ = std::make_unique<BuilderState>(); }
+namespace {
 
-const BuilderState& clsOrbelin::InitialState() noexcept {
+BuilderState ExtendedInitialState() {
+  BuilderState s;
+  s.parameters = internal::ParameterBox::Empty();
+  return s;
+}
+
+}  // namespace
+
+void clsOrbelin::MakeState() {
+  state_ = std::make_unique<BuilderState>(extended_ ? ExtendedInitialState() : BuilderState());
+}
+
+const BuilderState& clsOrbelin::InitialState(bool extended) noexcept {
   static const BuilderState initial{};
-  return initial;
+  static const BuilderState initial_extended = ExtendedInitialState();
+  return extended ? initial_extended : initial;
 }
 
 void clsOrbelin::Reset() {
@@ -54,10 +71,18 @@ void clsOrbelin::Reset() {
 }
 
 void clsOrbelin::ClearFromClause() { state().from.Clear(); }
-void clsOrbelin::ClearWhereClause() { state().where_items.clear(); }
+void clsOrbelin::ClearWhereClause() {
+  BuilderState& s = state();
+  s.where_items.clear();
+  if (internal::ParameterRecords* records = s.parameters.get()) records->condition_values.clear();
+}
 void clsOrbelin::ClearOrderClause() { state().order_items.clear(); }
 void clsOrbelin::ClearFields() { state().field_items.clear(); }
-void clsOrbelin::ClearValues() { state().value_items.clear(); }
+void clsOrbelin::ClearValues() {
+  BuilderState& s = state();
+  s.value_items.clear();
+  if (internal::ParameterRecords* records = s.parameters.get()) records->TruncateValues(0);
+}
 
 bool clsOrbelin::AutoBracket() const { return state().auto_bracket; }
 void clsOrbelin::AutoBracket(bool on) { state().auto_bracket = on; }
@@ -76,7 +101,12 @@ void clsOrbelin::StatementType(STATEMENT_TYPE type) {
 
 SQL_TYPE clsOrbelin::SQLType() const { return static_cast<SQL_TYPE>(state().sql_type); }
 void clsOrbelin::SQLType(SQL_TYPE dialect) {
-  if (dialect == SQL_TYPE_ACCESS || dialect == SQL_TYPE_ANSI) state().sql_type = dialect;
+  if (dialect != SQL_TYPE_ACCESS && dialect != SQL_TYPE_ANSI) return;
+  // An engine implies its dialect, so choosing the dialect leaves the engine
+  // generic: the two never disagree.
+  BuilderState& s = state();
+  s.sql_type = dialect;
+  s.engine = ENGINE_GENERIC;
 }
 
 void clsOrbelin::AddField(std::u16string_view FieldName, std::u16string_view TableName) {
@@ -106,11 +136,12 @@ void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& Orde
 void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, WHERE_CLAUSE_LOGIC Logic) {
   BuilderState& s = state();
   CheckCapacity(s.where_items.size());
-  s.where_items.push_back(Clause, {.logic = Logic});
+  s.where_items.push_back(Clause, {.logic = Logic, .parameter = {}});
 }
 
 std::u16string clsOrbelin::SQL() {
   BuilderState& s = state();
+  if (s.strict) internal::CheckStrict(s);
   std::u16string text = internal::BuildSQL(s);
   s.sql_text = text;
   return text;

@@ -1,31 +1,45 @@
 // AddSimpleWhereClause: one WHERE condition built from a column, an operator
-// and a value, recorded as finished text.
+// and a value, recorded as finished text with where its parameter sits.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "builder/value_checks.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
+#include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
+#include "render/parameters.hpp"
 #include "render/state.hpp"
 
 namespace orbelin {
 namespace {
 
+using internal::ConditionParameter;
+using internal::ParameterForm;
+
 bool IsPatternOperator(std::int32_t op) noexcept {
   return op == CLAUSE_LIKE || op == CLAUSE_STARTWITH || op == CLAUSE_ENDWITH;
 }
 
+char16_t PatternWildcard(const internal::BuilderState& s) noexcept {
+  if (s.engine == ENGINE_GENERIC) return internal::LikeWildcard(s.sql_type);
+  return internal::EngineWildcard(static_cast<internal::Engine>(s.engine));
+}
+
 // Appends the right-hand side of a condition: the value as a pattern for the
-// three LIKE forms, otherwise as a literal.
-void AppendConditionValue(internal::ConditionList::Chars& out, const Value& v, std::int32_t op,
-                          const internal::BuilderState& s) {
+// three LIKE forms, otherwise as a literal. Gives the form its parameter
+// takes and whether kBangEscapeSuffix follows the literal.
+std::pair<ParameterForm, bool> AppendConditionValue(internal::ConditionList::Chars& out,
+                                                    const Value& v, std::int32_t op,
+                                                    const internal::BuilderState& s) {
   // A bare date after "=" or "<" would be read as arithmetic
   // (2026-12-22 is 1992), so a date always becomes a literal of the dialect.
   if (!IsPatternOperator(op) && v.kind() == kDate) {
     out.append(internal::DateLiteral(v, s.sql_type));
-    return;
+    return {ParameterForm::kKept, false};
   }
   // A text is used where it is; any other value is converted first.
   const bool is_text = v.kind() == kText;
@@ -34,23 +48,35 @@ void AppendConditionValue(internal::ConditionList::Chars& out, const Value& v, s
   if (!IsPatternOperator(op)) {
     if (is_text && s.auto_quote) {
       internal::AppendQuoted(out, text);
-    } else {
-      out.append(text);
+      return {ParameterForm::kQuotedText, false};
     }
-    return;
+    out.append(text);
+    // Unquoted text is SQL the client wrote, and empty has no literal at all.
+    const bool literal = internal::IsParameterKind(v.kind());
+    return {literal ? ParameterForm::kKept : ParameterForm::kInline, false};
   }
   // A pattern is made of the value's text whatever its kind: the wildcards go
-  // in first so that quoting puts them inside the apostrophes.
+  // in first so that quoting puts them inside the apostrophes. A text that is
+  // to match literally has its special characters escaped between them.
   internal::TextBuffer pattern;
-  const char16_t w = internal::LikeWildcard(s.sql_type);
+  const char16_t w = PatternWildcard(s);
+  std::u16string_view suffix;
   if (s.auto_like && op != CLAUSE_STARTWITH) pattern.push_back(w);
-  pattern.append(text);
-  if (s.auto_like && op != CLAUSE_ENDWITH) pattern.push_back(w);
-  if (s.auto_quote) {
-    internal::AppendQuoted(out, pattern);
+  if (s.escape_wildcards && s.auto_like && s.auto_quote && is_text) {
+    const auto engine = static_cast<internal::Engine>(s.engine);
+    suffix = internal::AppendEscapedPatternValue(pattern, text,
+                                                 internal::WildcardEscapeFor(engine, s.sql_type));
   } else {
-    out.append(pattern);
+    pattern.append(text);
   }
+  if (s.auto_like && op != CLAUSE_ENDWITH) pattern.push_back(w);
+  if (!s.auto_quote) {
+    out.append(pattern);
+    return {ParameterForm::kInline, false};
+  }
+  internal::AppendQuoted(out, pattern);
+  out.append(suffix);
+  return {ParameterForm::kQuotedText, !suffix.empty()};
 }
 
 }  // namespace
@@ -72,9 +98,15 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
   if (s.where_items.size() >= static_cast<std::size_t>(internal::kMaxPosition)) {
     throw Error::FromNumber(kErrOverflow);
   }
+  // A kept Value is added after the condition; the room for it is made
+  // first, so that adding it cannot fail.
+  internal::ParameterRecords* const records = s.parameters.get();
+  if (records != nullptr) internal::ReserveOneMore(records->condition_values);
 
   // The condition is formatted in place; one that fails part-way is not kept.
+  bool keeps_value = false;
   auto condition = [&](internal::ConditionList::Chars& out) {
+    const std::size_t start = out.size();
     internal::AppendColumnText(out, FieldName, TableName, s.auto_bracket);
 
     // Only LIKE falls back to "=" for a value that is not text, and the caller
@@ -86,12 +118,36 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
       if (Op) *Op = CLAUSE_EQUALS;
     }
 
+    internal::ConditionInfo info{.logic = Logic, .parameter = {}};
+    // "= NULL" matches nothing and "= " is no SQL: a missing value is asked
+    // for with IS NULL, and no other comparison has a meaning for it.
+    if (s.null_comparisons && (v.kind() == kNull || v.kind() == kEmpty)) {
+      if (op == CLAUSE_EQUALS) {
+        out.append(u" IS NULL");
+      } else if (op == CLAUSE_DOESNOTEQUAL) {
+        out.append(u" IS NOT NULL");
+      } else {
+        throw Error::FromNumber(kErrInvalidUseOfNull);
+      }
+      return info;
+    }
+
     out.push_back(u' ');
     out.append(internal::OperatorText(op));
     out.push_back(u' ');
-    AppendConditionValue(out, v, op, s);
+    const std::size_t literal = out.size() - start;
+    const auto [form, escape_suffix] = AppendConditionValue(out, v, op, s);
+    if (records != nullptr && form != ParameterForm::kInline &&
+        literal <= ConditionParameter::kMaxBegin) {
+      info.parameter.begin = static_cast<std::uint32_t>(literal);
+      info.parameter.form = static_cast<std::uint32_t>(form);
+      info.parameter.escape_suffix = escape_suffix;
+      keeps_value = form == ParameterForm::kKept;
+    }
+    return info;
   };
-  s.where_items.Append(condition, {.logic = Logic});
+  s.where_items.AppendRecord(condition);
+  if (keeps_value) records->condition_values.push_back(v.Own());
 }
 
 }  // namespace orbelin

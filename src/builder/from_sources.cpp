@@ -7,6 +7,7 @@
 #include "base/text_util.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
+#include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
 #include "render/state.hpp"
 
@@ -86,13 +87,28 @@ std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_vi
 std::int32_t CountSourceTables(const FromSource& source) {
   // AddTable never lists a name twice, so the list's size is already distinct.
   if (const TableList* tables = source.tables()) return static_cast<std::int32_t>(tables->size());
+  return static_cast<std::int32_t>(SourceTableNames(source).size());
+}
+
+std::vector<std::u16string_view> SourceTableNames(const FromSource& source) {
+  if (const TableList* tables = source.tables()) {
+    std::vector<std::u16string_view> names;
+    names.reserve(tables->size());
+    for (std::size_t k = 0; k < tables->size(); ++k) names.push_back((*tables)[k]);
+    return names;
+  }
   if (const JoinSource* join = source.join()) {
     const std::u16string_view tables[] = {join->table1, join->table2};
-    return static_cast<std::int32_t>(DistinctItems(tables).size());
+    return DistinctItems(tables);
   }
-  if (source.empty()) return 0;
+  if (source.empty()) return {};
   const std::vector<std::u16string_view> names = ClauseTableNames(source.clause());
-  return static_cast<std::int32_t>(DistinctItems(names).size());
+  return DistinctItems(names);
+}
+
+bool StoresFullJoin(const BuilderState& s, bool dialect_decides) noexcept {
+  if (s.engine != ENGINE_GENERIC) return EngineHasFullJoin(static_cast<Engine>(s.engine));
+  return !dialect_decides || s.sql_type == SQL_TYPE_ANSI;
 }
 
 }  // namespace internal
@@ -112,7 +128,8 @@ void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field
   s.from.Replace(std::move(join));
   // The Access dialect has no full join, so asking for one there keeps the
   // current type, as any number outside the enumeration (0 when omitted) does.
-  if (internal::IsJoinType(JoinType) && (JoinType != FULL_JOIN || s.sql_type == SQL_TYPE_ANSI)) {
+  if (internal::IsJoinType(JoinType) &&
+      (JoinType != FULL_JOIN || internal::StoresFullJoin(s, /*dialect_decides=*/true))) {
     s.from.set_join_type(JoinType);
   }
 }
@@ -120,7 +137,13 @@ void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field
 JOIN_TYPE clsOrbelin::JoinType() const { return static_cast<JOIN_TYPE>(state().from.join_type()); }
 
 void clsOrbelin::JoinType(JOIN_TYPE join_type) {
-  if (internal::IsJoinType(join_type)) state().from.set_join_type(join_type);
+  internal::BuilderState& s = state();
+  // The property takes FULL_JOIN in either dialect; an engine without it
+  // refuses it.
+  if (internal::IsJoinType(join_type) &&
+      (join_type != FULL_JOIN || internal::StoresFullJoin(s, /*dialect_decides=*/false))) {
+    s.from.set_join_type(join_type);
+  }
 }
 
 std::u16string clsOrbelin::ComplexFromClause() const {

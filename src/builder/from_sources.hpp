@@ -32,6 +32,17 @@ std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_vi
 // Throws as ClauseTableNames.
 std::int32_t CountSourceTables(const FromSource& source);
 
+// The distinct tables CountSourceTables counts, in the order and spelling it
+// meets them first: the listed tables, the join's tables, or those of the
+// written clause; none with no source. Throws as ClauseTableNames.
+std::vector<std::u16string_view> SourceTableNames(const FromSource& source);
+
+struct BuilderState;
+// Whether a FULL_JOIN given now is stored: with an engine, where the engine
+// has FULL JOIN; without one, in the ANSI dialect when dialect_decides (as
+// SetupJoin has it) and always otherwise (the JoinType property).
+bool StoresFullJoin(const BuilderState& s, bool dialect_decides) noexcept;
+
 }  // namespace orbelin::internal
 
 #endif  // ORBELIN_BUILDER_FROM_SOURCES_HPP_

@@ -11,10 +11,13 @@
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "render/formatting.hpp"
+#include "render/parameters.hpp"
 #include "render/state.hpp"
 
 namespace orbelin {
 namespace {
+
+using internal::ParameterForm;
 
 // A parameter array is walked with a 16-bit position running from 0 to n-1:
 // more arguments than that cannot even be counted, and exactly this many make
@@ -35,8 +38,7 @@ void CheckPositionAfterPass(std::span<const Value> args) {
 //    read as arithmetic;
 //  - anything else becomes its text, quoted when it is a text and AutoQuote
 //    is on. A null fails with Error 94, an array with Error 13.
-void AddValueEntry(internal::BuilderState& s, const Value& arg) {
-  const Value& v = arg.deref();
+void AppendValueEntry(internal::BuilderState& s, const Value& v) {
   switch (v.kind()) {
     case kEmpty:
       s.value_items.push_back(Value());
@@ -56,6 +58,30 @@ void AddValueEntry(internal::BuilderState& s, const Value& arg) {
   }
 }
 
+// The entry and, for a state that keeps them, its parameter record: a quoted
+// text stands for its text, and a number, date or Boolean for the Value
+// itself, which the record keeps. The room for the record is made first, so
+// that once the entry is in, adding the record cannot fail.
+void AddValueEntry(internal::BuilderState& s, const Value& arg) {
+  const Value& v = arg.deref();
+  internal::ParameterRecords* const records = s.parameters.get();
+  if (records == nullptr) {
+    AppendValueEntry(s, v);
+    return;
+  }
+  ParameterForm form = ParameterForm::kInline;
+  if (v.kind() == kText) {
+    if (s.auto_quote) form = ParameterForm::kQuotedText;
+  } else if (internal::IsParameterKind(v.kind())) {
+    form = ParameterForm::kKept;
+  }
+  internal::ReserveOneMore(records->value_forms);
+  if (form == ParameterForm::kKept) internal::ReserveOneMore(records->kept_values);
+  AppendValueEntry(s, v);
+  records->value_forms.push_back(form);
+  if (form == ParameterForm::kKept) records->kept_values.push_back(v.Own());
+}
+
 // Runs record, which appends to list. Should memory run out part-way, list
 // is cut back to what it held before, so that the call changes nothing; an
 // Error leaves what was recorded before it.
@@ -66,6 +92,19 @@ void RecordAllOrNothingOnBadAlloc(List& list, Record&& record) {
     record();
   } catch (const std::bad_alloc&) {
     list.truncate(size);
+    throw;
+  }
+}
+
+// The same for the value list and the records that go with it.
+template <typename Record>
+void RecordValuesAllOrNothingOnBadAlloc(internal::BuilderState& s, Record&& record) {
+  const std::size_t size = s.value_items.size();
+  try {
+    record();
+  } catch (const std::bad_alloc&) {
+    s.value_items.truncate(size);
+    if (internal::ParameterRecords* records = s.parameters.get()) records->TruncateValues(size);
     throw;
   }
 }
@@ -101,7 +140,7 @@ void clsOrbelin::AddValues(std::span<const Value> args) {
     if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
   }
   CheckPositionAfterPass(args);
-  RecordAllOrNothingOnBadAlloc(s.value_items, [&] {
+  RecordValuesAllOrNothingOnBadAlloc(s, [&] {
     for (const Value& arg : args) AddValueEntry(s, arg);
   });
 }
@@ -146,17 +185,23 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view Table
 void clsOrbelin::ListAddValues(const Value& ValueList) {
   internal::BuilderState& s = state();
   RequireList(ValueList);
-  RecordAllOrNothingOnBadAlloc(s.value_items, [&] {
+  internal::ParameterRecords* const records = s.parameters.get();
+  RecordValuesAllOrNothingOnBadAlloc(s, [&] {
     internal::WalkList(ValueList, [&](const Value& e) {
       if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
       const Value& v = e.deref();
+      if (records != nullptr) internal::ReserveOneMore(records->value_forms);
       // Only a text is finished now; every other element is kept as the Value
       // it is and takes its form when the statement is rendered.
+      ParameterForm form = ParameterForm::kInline;
       if (v.kind() == kText && s.auto_quote) {
         s.value_items.AppendText([&](auto& chars) { internal::AppendQuoted(chars, v.text()); });
+        form = ParameterForm::kQuotedText;
       } else {
         s.value_items.push_back(v);
+        if (internal::IsParameterKind(v.kind())) form = ParameterForm::kEntry;
       }
+      if (records != nullptr) records->value_forms.push_back(form);
       return true;
     });
   });

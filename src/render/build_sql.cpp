@@ -4,6 +4,8 @@
 
 #include <cassert>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "base/text_util.hpp"
 #include "base/value_text.hpp"
@@ -31,6 +33,7 @@ void CheckWalk(std::size_t count) {
 // and filled without a check per piece.
 class Measure {
  public:
+  static constexpr bool kParameters = false;
   void Put(std::u16string_view text) noexcept { length_ += text.size(); }
   void Put(char16_t) noexcept { ++length_; }
   std::size_t length() const noexcept { return length_; }
@@ -41,6 +44,7 @@ class Measure {
 
 class Write {
  public:
+  static constexpr bool kParameters = false;
   explicit Write(char16_t* out) noexcept : out_(out) {}
   void Put(std::u16string_view text) noexcept {
     if (text.empty()) return;
@@ -67,6 +71,9 @@ void AppendJoined(Out& out, const TextRecords<Info>& list, std::u16string_view s
 // text form. Any but a text is formatted on each of the two passes.
 template <typename Out>
 void AppendValue(Out& out, const ValueList& values, std::size_t k, std::int32_t sql_type) {
+  if constexpr (Out::kParameters) {
+    if (out.PlaceValue(values, k)) return;
+  }
   const Value* stored = values.value(k);
   if (stored == nullptr) {
     out.Put(values.text(k));
@@ -137,7 +144,11 @@ void AppendConditions(Out& out, const BuilderState& s) {
       out.Put(s.where_items.info(k).logic == LOGIC_AND ? u" AND"sv : u" OR"sv);
     }
     out.Put(u" ("sv);
-    out.Put(s.where_items[k]);
+    if constexpr (Out::kParameters) {
+      out.PutCondition(s.where_items[k], s.where_items.info(k).parameter);
+    } else {
+      out.Put(s.where_items[k]);
+    }
     out.Put(u')');
   }
 }
@@ -254,7 +265,173 @@ void Render(Out& out, const BuilderState& s) {
   }
 }
 
+// ---- Parameterized rendering ------------------------------------------------
+
+// The text between the quotes of a quoted literal, apostrophes undoubled.
+Value Unquoted(std::u16string_view literal) {
+  std::u16string text;
+  text.reserve(literal.size() - 2);
+  for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+    text.push_back(literal[i]);
+    if (literal[i] == u'\'') ++i;
+  }
+  return Value(std::move(text));
+}
+
+// Placeholders are numbered from 1 in the order they appear.
+std::size_t Digits(std::size_t n) noexcept {
+  std::size_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+// Rendering with a placeholder where a literal that is a parameter stands.
+// Out is Measure or Write; Write's pass also gathers the parameters and
+// where their placeholders start. The kept Values are taken in order, so
+// the walk reads the conditions and values first to last, as rendering does.
+template <typename Base>
+class WithPlaceholders : public Base {
+ public:
+  static constexpr bool kParameters = true;
+  template <typename... Args>
+  WithPlaceholders(const BuilderState& s, ParameterizedStatement* gathered, Args... args)
+      : Base(args...),
+        records_(s.parameters.get()),
+        style_(s.parameter_style),
+        gathered_(gathered) {}
+
+  void PutCondition(std::u16string_view text, const ConditionParameter& p) {
+    const ParameterForm form = records_ ? p.parameter_form() : ParameterForm::kInline;
+    if (form == ParameterForm::kInline) {
+      this->Put(text);
+      return;
+    }
+    const std::size_t suffix = p.escape_suffix ? kBangEscapeSuffix.size() : 0;
+    const std::u16string_view literal = text.substr(p.begin, text.size() - p.begin - suffix);
+    this->Put(text.substr(0, p.begin));
+    if (form == ParameterForm::kKept) {
+      const Value& kept = records_->condition_values[next_condition_value_++];
+      Placeholder([&] { return kept; });
+    } else {
+      Placeholder([&] { return Unquoted(literal); });
+    }
+    this->Put(text.substr(text.size() - suffix));
+  }
+
+  // Puts a placeholder for value k when it is a parameter.
+  bool PlaceValue(const ValueList& values, std::size_t k) {
+    if (!records_) return false;
+    switch (records_->value_forms[k]) {
+      case ParameterForm::kInline:
+        return false;
+      case ParameterForm::kQuotedText:
+        Placeholder([&] { return Unquoted(values.text(k)); });
+        return true;
+      case ParameterForm::kKept: {
+        const Value& kept = records_->kept_values[next_kept_value_++];
+        Placeholder([&] { return kept; });
+        return true;
+      }
+      case ParameterForm::kEntry:
+        Placeholder([&] { return *values.value(k); });
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  template <typename MakeParameter>
+  void Placeholder(MakeParameter&& make) {
+    const std::size_t number = ++count_;
+    if constexpr (std::is_same_v<Base, Write>) {
+      gathered_->placeholders.push_back(static_cast<std::size_t>(this->end() - start_));
+      gathered_->parameters.push_back(make());
+    }
+    switch (style_) {
+      case PARAMETER_NUMBERED:
+        this->Put(u'$');
+        break;
+      case PARAMETER_NAMED:
+        this->Put(u"@p"sv);
+        break;
+      default:
+        this->Put(u'?');
+        return;
+    }
+    PutNumber(number);
+  }
+
+  void PutNumber(std::size_t n) {
+    char16_t digits[20];
+    std::size_t length = Digits(n);
+    for (std::size_t i = length; i-- > 0; n /= 10) digits[i] = static_cast<char16_t>(u'0' + n % 10);
+    this->Put(std::u16string_view(digits, length));
+  }
+
+ public:
+  // Where the text starts, so that placeholders know their offsets.
+  void set_start(const char16_t* start) noexcept { start_ = start; }
+
+ private:
+  const ParameterRecords* records_;
+  std::int32_t style_;
+  ParameterizedStatement* gathered_;
+  const char16_t* start_ = nullptr;
+  std::size_t count_ = 0;
+  std::size_t next_condition_value_ = 0;
+  std::size_t next_kept_value_ = 0;
+};
+
+// ---- Strict -------------------------------------------------------------------
+
+bool HasBlankTable(const FromSource& from) noexcept {
+  if (const TableList* tables = from.tables()) {
+    for (std::size_t k = 0; k < tables->size(); ++k) {
+      if (Trim((*tables)[k]).empty()) return true;
+    }
+    return false;
+  }
+  if (const JoinSource* join = from.join()) {
+    return Trim(join->table1).empty() || Trim(join->table2).empty();
+  }
+  return from.empty();
+}
+
 }  // namespace
+
+void CheckStrict(const BuilderState& s) {
+  const std::int32_t type = s.statement_type;
+  if (type == TYPE_SELECT) {
+    if (HasBlankTable(s.from)) throw Error::FromNumber(kErrNoTable);
+    return;
+  }
+  if (type != TYPE_INSERT && type != TYPE_UPDATE && type != TYPE_DELETE) return;
+  const std::u16string_view table = TargetTable(s);
+  if (Trim(table).empty()) {
+    throw Error::FromNumber(type == TYPE_INSERT ? kErrTableNameNotSet : kErrNoTable);
+  }
+  const std::size_t fields = s.field_items.size();
+  const std::size_t values = s.value_items.size();
+  if (type == TYPE_INSERT && (values == 0 || (fields != 0 && fields != values))) {
+    throw Error::FromNumber(kErrValuesDoNotMatchColumns);
+  }
+  if (type == TYPE_UPDATE && (values == 0 || fields != values)) {
+    throw Error::FromNumber(kErrValuesDoNotMatchColumns);
+  }
+  if (type != TYPE_INSERT && s.where_items.empty()) throw Error::FromNumber(kErrNoCondition);
+}
+
+ParameterizedStatement BuildParameterizedSQL(const BuilderState& s) {
+  ParameterizedStatement result;
+  WithPlaceholders<Measure> measure(s, &result);
+  Render(measure, s);
+  result.text.assign(measure.length(), u'\0');
+  WithPlaceholders<Write> write(s, &result, result.text.data());
+  write.set_start(result.text.data());
+  Render(write, s);
+  assert(write.end() == result.text.data() + result.text.size());
+  return result;
+}
 
 std::u16string BuildSQL(const BuilderState& s) {
   // Every error is raised while measuring, before anything is allocated.

@@ -2,7 +2,9 @@
 #ifndef ORBELIN_RENDER_BUILD_SQL_HPP_
 #define ORBELIN_RENDER_BUILD_SQL_HPP_
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "render/state.hpp"
 
@@ -11,6 +13,30 @@ namespace orbelin::internal {
 // Renders the statement the state describes. Reads the state only; throws
 // Error 9, 25000 or 6 (and 13 for a stored value without text) as SQL() does.
 std::u16string BuildSQL(const BuilderState& state);
+
+// The statement with a placeholder (in the state's parameter style) wherever
+// BuildSQL writes a literal that the records mark as a parameter, the
+// parameters in the order of their placeholders, and where each placeholder
+// starts in text. A state without records renders as BuildSQL. Throws as
+// BuildSQL does.
+struct ParameterizedStatement {
+  std::u16string text;
+  std::vector<Value> parameters;
+  std::vector<std::size_t> placeholders;
+};
+ParameterizedStatement BuildParameterizedSQL(const BuilderState& state);
+
+// What the Strict setting adds to reading the statement, in this order:
+//   the table: Error 9 for an INSERT, UPDATE or DELETE with no table list;
+//     25000 for an INSERT whose table is blank; 25060 for a SELECT with no
+//     FROM source, a blank listed table or a join with a blank table, and
+//     for an UPDATE or DELETE whose table is blank;
+//   25040 for an INSERT or UPDATE without values, an INSERT whose columns
+//     (when it has any) differ in number from its values, an UPDATE whose
+//     columns and values differ in number;
+//   25050 for an UPDATE or DELETE without a condition.
+// Reads the state only.
+void CheckStrict(const BuilderState& state);
 
 }  // namespace orbelin::internal
 

@@ -1,6 +1,6 @@
 // What a clsOrbelin keeps between calls: the recorded parts of a statement and
-// the settings they were recorded under. The builder writes it, the renderer
-// reads it; tests reach it through StateAccess.
+// the settings they were recorded under (a clsOrbelinEx's among them). The builder writes it, the
+// renderer reads it; tests reach it through StateAccess.
 #ifndef ORBELIN_RENDER_STATE_HPP_
 #define ORBELIN_RENDER_STATE_HPP_
 
@@ -12,6 +12,7 @@
 #include "orbelin/builder.hpp"
 #include "orbelin/enums.hpp"
 #include "render/from_source.hpp"
+#include "render/parameters.hpp"
 
 namespace orbelin::internal {
 
@@ -20,10 +21,12 @@ namespace orbelin::internal {
 inline constexpr std::int32_t kMaxPosition = 32767;
 
 // What belongs to one condition besides its text: how it joins the
-// conditions before it (LOGIC_AND, any other number OR). Kept in the same
-// entry as the text; more fields can join it at the cost of their size.
+// conditions before it (LOGIC_AND, any other number OR) and, for a
+// clsOrbelinEx, where its parameter sits. Kept in the same entry as the text;
+// more fields can join it at the cost of their size.
 struct ConditionInfo {
   std::int32_t logic = LOGIC_AND;
+  ConditionParameter parameter;
   bool operator==(const ConditionInfo&) const = default;
 };
 using ConditionList = TextRecords<ConditionInfo>;
@@ -48,6 +51,17 @@ struct BuilderState {
   bool auto_like = true;
   bool auto_bracket = true;
   std::u16string sql_text;  // the statement of the last successful rendering
+
+  // clsOrbelinEx's settings; at these defaults a state renders as a
+  // clsOrbelin's. engine is always an ENGINE_TYPE and parameter_style a
+  // PARAMETER_STYLE.
+  std::int32_t engine = ENGINE_GENERIC;
+  std::int32_t parameter_style = PARAMETER_QUESTION;
+  bool escape_wildcards = false;
+  bool null_comparisons = false;
+  bool strict = false;
+  // Where the parameters sit: kept by a clsOrbelinEx's state only.
+  ParameterBox parameters;
 
   bool operator==(const BuilderState&) const = default;
 };
