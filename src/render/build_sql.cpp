@@ -333,6 +333,12 @@ class WithPlaceholders : public Base {
         return true;
       }
       case ParameterForm::kEntry:
+        // A Value kept as given takes its text only now, and a Value without
+        // one fails the parameterized read as it fails SQL.
+        if constexpr (!std::is_same_v<Base, Write>) {
+          Measure literal;
+          AppendValue(literal, values, k, sql_type_);
+        }
         Placeholder([&] { return *values.value(k); });
         return true;
     }
@@ -375,6 +381,7 @@ class WithPlaceholders : public Base {
  private:
   const ParameterRecords* records_;
   std::int32_t style_;
+  std::int32_t sql_type_;
   ParameterizedStatement* gathered_;
   const char16_t* start_ = nullptr;
   std::size_t count_ = 0;
@@ -382,44 +389,7 @@ class WithPlaceholders : public Base {
   std::size_t next_kept_value_ = 0;
 };
 
-// ---- Strict -------------------------------------------------------------------
-
-bool HasBlankTable(const FromSource& from) noexcept {
-  if (const TableList* tables = from.tables()) {
-    for (std::size_t k = 0; k < tables->size(); ++k) {
-      if (Trim((*tables)[k]).empty()) return true;
-    }
-    return false;
-  }
-  if (const JoinSource* join = from.join()) {
-    return Trim(join->table1).empty() || Trim(join->table2).empty();
-  }
-  return from.empty();
-}
-
 }  // namespace
-
-void CheckStrict(const BuilderState& s) {
-  const std::int32_t type = s.statement_type;
-  if (type == TYPE_SELECT) {
-    if (HasBlankTable(s.from)) throw Error::FromNumber(kErrNoTable);
-    return;
-  }
-  if (type != TYPE_INSERT && type != TYPE_UPDATE && type != TYPE_DELETE) return;
-  const std::u16string_view table = TargetTable(s);
-  if (Trim(table).empty()) {
-    throw Error::FromNumber(type == TYPE_INSERT ? kErrTableNameNotSet : kErrNoTable);
-  }
-  const std::size_t fields = s.field_items.size();
-  const std::size_t values = s.value_items.size();
-  if (type == TYPE_INSERT && (values == 0 || (fields != 0 && fields != values))) {
-    throw Error::FromNumber(kErrValuesDoNotMatchColumns);
-  }
-  if (type == TYPE_UPDATE && (values == 0 || fields != values)) {
-    throw Error::FromNumber(kErrValuesDoNotMatchColumns);
-  }
-  if (type != TYPE_INSERT && s.where_items.empty()) throw Error::FromNumber(kErrNoCondition);
-}
 
 ParameterizedStatement BuildParameterizedSQL(const BuilderState& s) {
   ParameterizedStatement result;
