@@ -12,7 +12,7 @@
 //  - the state after each call, and each text read, is what a plain second
 //    implementation of the same rules gives (reference.hpp).
 // Anything else that escapes (another exception, a crash, a sanitizer report)
-// is a finding.
+// is a finding. The same input then drives a clsOrbelinEx (ex_driver.hpp).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ex_driver.hpp"
 #include "fuzz_input.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
@@ -674,5 +675,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider fdp(data, size);
   orbelin::fuzzing::Input in(fdp);
   Driver(in).Run();
+  // The same bytes once more as calls on a clsOrbelinEx beside a clsOrbelin.
+  FuzzedDataProvider ex_fdp(data, size);
+  orbelin::fuzzing::Input ex_in(ex_fdp);
+  orbelin::fuzzing::ExDriver(ex_in).Run();
   return 0;
 }
