@@ -165,7 +165,7 @@ class ExDriver {
         const Value v = in_.AnyValue();
         const std::int32_t op = in_.Number();
         const auto logic = static_cast<WHERE_CLAUSE_LOGIC>(in_.Number());
-        std::int32_t plain_op = op, ex_op = op;
+        auto plain_op = static_cast<CLAUSE_OPERATOR>(op), ex_op = plain_op;
         const std::int32_t plain_error =
             ErrorOf([&] { plain_.AddSimpleWhereClause(field, v, table, &plain_op, logic); });
         const std::int32_t ex_error =

@@ -146,7 +146,7 @@ TEST(NullComparisons, AsksForMissingValuesWithIsNull) {
     b.AddTable(u"T");
     b.AddComplexWhereClause(u"x = 1");
     const internal::BuilderState before = internal::StateAccess::Of(b);
-    std::int32_t op = c.op;
+    CLAUSE_OPERATOR op = c.op;
     EXPECT_EQ(ErrorOf([&] { b.AddSimpleWhereClause(u"Notes", c.value, u"T", &op); }), c.error);
     EXPECT_EQ(op, c.op_after);
     if (c.condition == nullptr) {
