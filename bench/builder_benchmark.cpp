@@ -26,6 +26,7 @@
 #include "baseline.hpp"
 #include "inputs.hpp"
 #include "orbelin/builder.hpp"
+#include "orbelin/builder_ex.hpp"
 #include "orbelin/dispatch.hpp"
 #include "orbelin/text.hpp"
 
@@ -67,8 +68,11 @@ void Register(const std::string& name, Run run) {
 
 // ---- The end-to-end example ---------------------------------------------------
 
+// The builder cases run on clsOrbelin ("builder") and on a clsOrbelinEx with
+// its defaults ("ex"), which must cost the same.
+template <typename Builder = clsOrbelin>
 std::u16string BuilderExample(const ExampleInput& in) {
-  clsOrbelin b;
+  Builder b;
   b.AddField(in.first_name);
   b.AddField(in.age);
   b.AddTable(in.customers);
@@ -150,8 +154,10 @@ void RegisterExample() {
   const std::u16string expected = BaselineExample(*in);
   Check("example/builder", BuilderExample(*in), expected);
   Check("example/dispatch", dispatch->Run().text(), expected);
+  Check("example/ex", BuilderExample<clsOrbelinEx>(*in), expected);
   Register("example/baseline", [in] { return BaselineExample(*in); });
   Register("example/builder", [in] { return BuilderExample(*in); });
+  Register("example/ex", [in] { return BuilderExample<clsOrbelinEx>(*in); });
   Register("example/dispatch", [dispatch] { return dispatch->Run(); });
   auto utf8 = std::make_shared<Utf8ExampleInput>(*in);
   Check("example/utf8", FromUtf8(Utf8Example(*utf8)), expected);
@@ -162,8 +168,9 @@ void RegisterExample() {
 
 // ---- Lists ------------------------------------------------------------------------
 
+template <typename Builder = clsOrbelin>
 std::u16string BuilderInsert(const InsertInput& in) {
-  clsOrbelin b;
+  Builder b;
   b.StatementType(TYPE_INSERT);
   b.AddTable(in.table);
   for (const auto& name : in.names) b.AddField(name);
@@ -171,28 +178,32 @@ std::u16string BuilderInsert(const InsertInput& in) {
   return b.SQL();
 }
 
+template <typename Builder = clsOrbelin>
 std::u16string BuilderTables(const TablesInput& in) {
-  clsOrbelin b;
+  Builder b;
   for (const auto& name : in.calls) b.AddTable(name);
   return b.SQL();
 }
 
+template <typename Builder = clsOrbelin>
 std::u16string BuilderConditions(const ConditionsInput& in) {
-  clsOrbelin b;
+  Builder b;
   b.AddTable(in.table);
   for (const auto& c : in.conditions) b.AddSimpleWhereClause(c.field, c.value, {}, c.op, c.logic);
   return b.SQL();
 }
 
 // A list case: the builder's and the baseline's run over the same input.
-template <typename Input, typename Make, typename BuilderRun, typename BaselineRun>
-void RegisterList(const std::string& name, std::size_t n, Make make, BuilderRun builder,
+template <typename Input, typename Make, typename BuilderRun, typename ExRun, typename BaselineRun>
+void RegisterList(const std::string& name, std::size_t n, Make make, BuilderRun builder, ExRun ex,
                   BaselineRun baseline) {
   auto in = std::make_shared<Input>(make(n));
   const std::string suffix = "/" + std::to_string(n);
   Check(name + "/builder" + suffix, builder(*in), baseline(*in));
+  Check(name + "/ex" + suffix, ex(*in), baseline(*in));
   Register(name + "/baseline" + suffix, [in, baseline] { return baseline(*in); });
   Register(name + "/builder" + suffix, [in, builder] { return builder(*in); });
+  Register(name + "/ex" + suffix, [in, ex] { return ex(*in); });
 }
 
 void RegisterTableCount(std::size_t n) {
@@ -293,14 +304,17 @@ int main(int argc, char** argv) {
 
   RegisterExample();
   for (std::size_t n : {10, 1000, 32000}) {
-    RegisterList<InsertInput>("insert", n, MakeInsertInput, BuilderInsert, BaselineInsert);
+    RegisterList<InsertInput>("insert", n, MakeInsertInput, BuilderInsert<orbelin::clsOrbelin>,
+                              BuilderInsert<orbelin::clsOrbelinEx>, BaselineInsert);
   }
   for (std::size_t n : {1000, 32000}) {
-    RegisterList<TablesInput>("tables", n, MakeTablesInput, BuilderTables, BaselineTables);
+    RegisterList<TablesInput>("tables", n, MakeTablesInput, BuilderTables<orbelin::clsOrbelin>,
+                              BuilderTables<orbelin::clsOrbelinEx>, BaselineTables);
   }
   for (std::size_t n : {1000, 32000}) {
-    RegisterList<ConditionsInput>("conditions", n, MakeConditionsInput, BuilderConditions,
-                                  BaselineConditions);
+    RegisterList<ConditionsInput>("conditions", n, MakeConditionsInput,
+                                  BuilderConditions<orbelin::clsOrbelin>,
+                                  BuilderConditions<orbelin::clsOrbelinEx>, BaselineConditions);
   }
   for (std::size_t n : {1000, 30000}) RegisterTableCount(n);
   if (!host.empty()) RegisterHost(host, 10000);

@@ -87,6 +87,15 @@ def main():
                      f"{b / base:.2f}x" if base else "", fmt_time(b / lines) + "/line", "",
                      "whole process"))
 
+    # clsOrbelinEx with its defaults against clsOrbelin on the same case.
+    for name in sorted(n for n in times if "/ex" in n):
+        b, plain = times[name], times.get(name.replace("/ex", "/builder"))
+        if plain:
+            ratio = b / plain
+            rows.append((f"clsOrbelinEx {name.replace('/ex', '')}", "", fmt_time(b),
+                         f"clsOrbelin {fmt_time(plain)}", f"{ratio:.2f}x", "", "",
+                         f"ratio <= 1.05x {verdict(ratio, 1.05)}"))
+
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
     for r in [header] + rows:
         print("  ".join(c.ljust(w) if i in (0, 7) else c.rjust(w)

@@ -273,8 +273,8 @@ class ExDriver {
   }
 
   static void CheckRecords(const State& s, const char* op) {
+    Require(s.keeps_parameters, "a clsOrbelinEx that keeps no parameters", op);
     const internal::ParameterRecords* r = s.parameters.get();
-    Require(r != nullptr, "a clsOrbelinEx without parameter records", op);
     std::size_t kept_conditions = 0;
     for (std::size_t k = 0; k < s.where_items.size(); ++k) {
       const internal::ConditionParameter& p = s.where_items.info(k).parameter;
@@ -283,8 +283,10 @@ class ExDriver {
       Require(p.begin <= s.where_items[k].size(), "literal beyond its condition", op);
       kept_conditions += p.parameter_form() == internal::ParameterForm::kKept;
     }
-    Require(kept_conditions == r->condition_values.size(), "condition Values out of step", op);
-    Require(r->value_forms.size() == s.value_items.size(), "value forms out of step", op);
+    Require(kept_conditions == (r ? r->condition_values.size() : 0), "condition Values out of step",
+            op);
+    Require((r ? r->value_forms.size() : 0) == s.value_items.size(), "value forms out of step", op);
+    if (r == nullptr) return;
     std::size_t kept_values = 0;
     for (std::size_t k = 0; k < r->value_forms.size(); ++k) {
       const internal::ParameterForm form = r->value_forms[k];
@@ -299,8 +301,8 @@ class ExDriver {
     }
     Require(kept_values == r->kept_values.size(), "kept Values out of step", op);
     for (const auto* list : {&r->condition_values, &r->kept_values}) {
-      for (const Value& v : *list) {
-        Require(internal::IsParameterKind(v.kind()), "a kept Value of another kind", op);
+      for (const internal::KeptValue& v : *list) {
+        Require(internal::IsParameterKind(v.kind), "a kept Value of another kind", op);
       }
     }
   }

@@ -24,7 +24,10 @@ void CheckCapacity(std::size_t entries) {
 // Default-initialised: every member has its initial value, and the buffers
 // the lists keep inside themselves are not zeroed first.
 clsOrbelin::clsOrbelin() : state_(std::make_unique_for_overwrite<BuilderState>()) {}
-clsOrbelin::clsOrbelin(Extended) : extended_(true) { MakeState(); }
+clsOrbelin::clsOrbelin(Extended)
+    : state_(std::make_unique_for_overwrite<BuilderState>()), extended_(true) {
+  state_->keeps_parameters = true;
+}
 clsOrbelin::~clsOrbelin() = default;
 clsOrbelin::clsOrbelin(const clsOrbelin& other)
     : state_(std::make_unique<BuilderState>(other.state())), extended_(other.extended_) {}
@@ -45,14 +48,15 @@ namespace {
 
 BuilderState ExtendedInitialState() {
   BuilderState s;
-  s.parameters = internal::ParameterBox::Empty();
+  s.keeps_parameters = true;
   return s;
 }
 
 }  // namespace
 
 void clsOrbelin::MakeState() {
-  state_ = std::make_unique<BuilderState>(extended_ ? ExtendedInitialState() : BuilderState());
+  state_ = std::make_unique<BuilderState>();
+  state_->keeps_parameters = extended_;
 }
 
 const BuilderState& clsOrbelin::InitialState(bool extended) noexcept {

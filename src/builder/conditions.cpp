@@ -21,7 +21,9 @@ using internal::ConditionParameter;
 using internal::ParameterForm;
 
 bool IsPatternOperator(std::int32_t op) noexcept {
-  return op == CLAUSE_LIKE || op == CLAUSE_STARTWITH || op == CLAUSE_ENDWITH;
+  constexpr std::uint32_t kPatterns =
+      1u << CLAUSE_LIKE | 1u << CLAUSE_STARTWITH | 1u << CLAUSE_ENDWITH;
+  return static_cast<std::uint32_t>(op) < 32 && (kPatterns >> op & 1u) != 0;
 }
 
 char16_t PatternWildcard(const internal::BuilderState& s) noexcept {
@@ -32,9 +34,9 @@ char16_t PatternWildcard(const internal::BuilderState& s) noexcept {
 // Appends the right-hand side of a condition: the value as a pattern for the
 // three LIKE forms, otherwise as a literal. Gives the form its parameter
 // takes and whether kBangEscapeSuffix follows the literal.
-std::pair<ParameterForm, bool> AppendConditionValue(internal::ConditionList::Chars& out,
-                                                    const Value& v, std::int32_t op,
-                                                    const internal::BuilderState& s) {
+[[gnu::always_inline]] inline std::pair<ParameterForm, bool> AppendConditionValue(
+    internal::ConditionList::Chars& out, const Value& v, std::int32_t op,
+    const internal::BuilderState& s) {
   // A bare date after "=" or "<" would be read as arithmetic
   // (2026-12-22 is 1992), so a date always becomes a literal of the dialect.
   if (!IsPatternOperator(op) && v.kind() == kDate) {
@@ -79,6 +81,84 @@ std::pair<ParameterForm, bool> AppendConditionValue(internal::ConditionList::Cha
   return {ParameterForm::kQuotedText, !suffix.empty()};
 }
 
+// Records a condition whose value passed the checks; with kKeepsParameters
+// also where its parameter sits.
+template <bool kKeepsParameters>
+void RecordCondition(internal::BuilderState& s, std::u16string_view FieldName, const Value& v,
+                     std::u16string_view TableName, CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic) {
+  // A value that is kept as a parameter is recorded first and dropped again
+  // should the condition not be recorded, so that the two stay in step.
+  // Only LIKE falls back to "=" for a value that is not text. The starts-with
+  // and ends-with forms keep their wildcard even for a number
+  // ("Code LIKE '12%'").
+  const ValueKind kind = v.kind();
+  const std::int32_t given = Op ? *Op : kDefaultOp;
+  const bool downgrade = given == CLAUSE_LIKE && kind != kText;
+  const std::int32_t op = downgrade ? static_cast<std::int32_t>(CLAUSE_EQUALS) : given;
+
+  internal::ParameterRecords* records = nullptr;
+  if constexpr (kKeepsParameters) {
+    if (!IsPatternOperator(op) && internal::IsParameterKind(kind)) {
+      records = &s.parameters.Make();
+      records->condition_values.push_back(internal::KeptValue::Of(v));
+    }
+  }
+
+  // The condition is formatted in place; one that fails part-way is not kept.
+  [[maybe_unused]] bool keeps_value = false;
+  auto condition = [&](internal::ConditionList::Chars& out) {
+    [[maybe_unused]] const std::size_t start = out.size();
+    internal::AppendColumnText(out, FieldName, TableName, s.auto_bracket);
+
+    // The caller sees the fall-back to "=" even if the call fails further on.
+    if (downgrade && Op) *Op = CLAUSE_EQUALS;
+
+    internal::ConditionInfo info{.logic = Logic, .parameter = {}};
+    // "= NULL" matches nothing and "= " is no SQL: a missing value is asked
+    // for with IS NULL, and no other comparison has a meaning for it.
+    if (s.null_comparisons && (kind == kNull || kind == kEmpty)) {
+      if (op == CLAUSE_EQUALS) {
+        out.append(u" IS NULL");
+      } else if (op == CLAUSE_DOESNOTEQUAL) {
+        out.append(u" IS NOT NULL");
+      } else {
+        throw Error::FromNumber(kErrInvalidUseOfNull);
+      }
+      return info;
+    }
+
+    out.push_back(u' ');
+    out.append(internal::OperatorText(op));
+    out.push_back(u' ');
+    [[maybe_unused]] const std::size_t literal = out.size() - start;
+    [[maybe_unused]] const auto [form, escape_suffix] = AppendConditionValue(out, v, op, s);
+    if constexpr (kKeepsParameters) {
+      if (form != ParameterForm::kInline && literal <= ConditionParameter::kMaxBegin) {
+        info.parameter = ConditionParameter{.begin = static_cast<std::uint32_t>(literal),
+                                            .form = static_cast<std::uint32_t>(form),
+                                            .escape_suffix = escape_suffix};
+        keeps_value = form == ParameterForm::kKept;
+      }
+    }
+    return info;
+  };
+  if constexpr (!kKeepsParameters) {
+    s.where_items.AppendRecord(condition);
+  } else {
+    try {
+      s.where_items.AppendRecord(condition);
+    } catch (...) {
+      if (records != nullptr) {
+        records->condition_values.truncate(records->condition_values.size() - 1);
+      }
+      throw;
+    }
+    if (records != nullptr && !keeps_value) {
+      records->condition_values.truncate(records->condition_values.size() - 1);
+    }
+  }
+}
+
 }  // namespace
 
 void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
@@ -98,56 +178,11 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
   if (s.where_items.size() >= static_cast<std::size_t>(internal::kMaxPosition)) {
     throw Error::FromNumber(kErrOverflow);
   }
-  // A kept Value is added after the condition; the room for it is made
-  // first, so that adding it cannot fail.
-  internal::ParameterRecords* const records = s.parameters.get();
-  if (records != nullptr) internal::ReserveOneMore(records->condition_values);
-
-  // The condition is formatted in place; one that fails part-way is not kept.
-  bool keeps_value = false;
-  auto condition = [&](internal::ConditionList::Chars& out) {
-    const std::size_t start = out.size();
-    internal::AppendColumnText(out, FieldName, TableName, s.auto_bracket);
-
-    // Only LIKE falls back to "=" for a value that is not text, and the caller
-    // sees the change even if the call fails further on. The starts-with and
-    // ends-with forms keep their wildcard even for a number ("Code LIKE '12%'").
-    std::int32_t op = Op ? *Op : kDefaultOp;
-    if (op == CLAUSE_LIKE && v.kind() != kText) {
-      op = CLAUSE_EQUALS;
-      if (Op) *Op = CLAUSE_EQUALS;
-    }
-
-    internal::ConditionInfo info{.logic = Logic, .parameter = {}};
-    // "= NULL" matches nothing and "= " is no SQL: a missing value is asked
-    // for with IS NULL, and no other comparison has a meaning for it.
-    if (s.null_comparisons && (v.kind() == kNull || v.kind() == kEmpty)) {
-      if (op == CLAUSE_EQUALS) {
-        out.append(u" IS NULL");
-      } else if (op == CLAUSE_DOESNOTEQUAL) {
-        out.append(u" IS NOT NULL");
-      } else {
-        throw Error::FromNumber(kErrInvalidUseOfNull);
-      }
-      return info;
-    }
-
-    out.push_back(u' ');
-    out.append(internal::OperatorText(op));
-    out.push_back(u' ');
-    const std::size_t literal = out.size() - start;
-    const auto [form, escape_suffix] = AppendConditionValue(out, v, op, s);
-    if (records != nullptr && form != ParameterForm::kInline &&
-        literal <= ConditionParameter::kMaxBegin) {
-      info.parameter.begin = static_cast<std::uint32_t>(literal);
-      info.parameter.form = static_cast<std::uint32_t>(form);
-      info.parameter.escape_suffix = escape_suffix;
-      keeps_value = form == ParameterForm::kKept;
-    }
-    return info;
-  };
-  s.where_items.AppendRecord(condition);
-  if (keeps_value) records->condition_values.push_back(v.Own());
+  if (s.keeps_parameters) {
+    RecordCondition<true>(s, FieldName, v, TableName, Op, Logic);
+  } else {
+    RecordCondition<false>(s, FieldName, v, TableName, Op, Logic);
+  }
 }
 
 }  // namespace orbelin

@@ -38,7 +38,7 @@ void CheckPositionAfterPass(std::span<const Value> args) {
 //    read as arithmetic;
 //  - anything else becomes its text, quoted when it is a text and AutoQuote
 //    is on. A null fails with Error 94, an array with Error 13.
-void AppendValueEntry(internal::BuilderState& s, const Value& v) {
+[[gnu::always_inline]] inline void AppendValueEntry(internal::BuilderState& s, const Value& v) {
   switch (v.kind()) {
     case kEmpty:
       s.value_items.push_back(Value());
@@ -60,26 +60,33 @@ void AppendValueEntry(internal::BuilderState& s, const Value& v) {
 
 // The entry and, for a state that keeps them, its parameter record: a quoted
 // text stands for its text, and a number, date or Boolean for the Value
-// itself, which the record keeps. The room for the record is made first, so
-// that once the entry is in, adding the record cannot fail.
-void AddValueEntry(internal::BuilderState& s, const Value& arg) {
-  const Value& v = arg.deref();
-  internal::ParameterRecords* const records = s.parameters.get();
-  if (records == nullptr) {
-    AppendValueEntry(s, v);
-    return;
-  }
+// itself, which the record keeps. The record goes in first and is dropped
+// again should the entry fail, so that the two stay in step.
+void AddValueEntryWithRecord(internal::BuilderState& s, const Value& v) {
   ParameterForm form = ParameterForm::kInline;
   if (v.kind() == kText) {
     if (s.auto_quote) form = ParameterForm::kQuotedText;
   } else if (internal::IsParameterKind(v.kind())) {
     form = ParameterForm::kKept;
   }
-  internal::ReserveOneMore(records->value_forms);
-  if (form == ParameterForm::kKept) internal::ReserveOneMore(records->kept_values);
+  internal::ParameterRecords& records = s.parameters.Make();
+  records.value_forms.push_back(form);
+  try {
+    if (form == ParameterForm::kKept) records.kept_values.push_back(internal::KeptValue::Of(v));
+    AppendValueEntry(s, v);
+  } catch (...) {
+    records.TruncateValues(s.value_items.size());
+    throw;
+  }
+}
+
+void AddValueEntry(internal::BuilderState& s, const Value& arg) {
+  const Value& v = arg.deref();
+  if (s.keeps_parameters) [[unlikely]] {
+    AddValueEntryWithRecord(s, v);
+    return;
+  }
   AppendValueEntry(s, v);
-  records->value_forms.push_back(form);
-  if (form == ParameterForm::kKept) records->kept_values.push_back(v.Own());
 }
 
 // Runs record, which appends to list. Should memory run out part-way, list
@@ -185,23 +192,30 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view Table
 void clsOrbelin::ListAddValues(const Value& ValueList) {
   internal::BuilderState& s = state();
   RequireList(ValueList);
-  internal::ParameterRecords* const records = s.parameters.get();
+  internal::ParameterRecords* const records = s.keeps_parameters ? &s.parameters.Make() : nullptr;
   RecordValuesAllOrNothingOnBadAlloc(s, [&] {
     internal::WalkList(ValueList, [&](const Value& e) {
       if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
       const Value& v = e.deref();
-      if (records != nullptr) internal::ReserveOneMore(records->value_forms);
       // Only a text is finished now; every other element is kept as the Value
       // it is and takes its form when the statement is rendered.
       ParameterForm form = ParameterForm::kInline;
       if (v.kind() == kText && s.auto_quote) {
-        s.value_items.AppendText([&](auto& chars) { internal::AppendQuoted(chars, v.text()); });
         form = ParameterForm::kQuotedText;
-      } else {
-        s.value_items.push_back(v);
-        if (internal::IsParameterKind(v.kind())) form = ParameterForm::kEntry;
+      } else if (v.kind() != kText && internal::IsParameterKind(v.kind())) {
+        form = ParameterForm::kEntry;
       }
       if (records != nullptr) records->value_forms.push_back(form);
+      try {
+        if (v.kind() == kText && s.auto_quote) {
+          s.value_items.AppendText([&](auto& chars) { internal::AppendQuoted(chars, v.text()); });
+        } else {
+          s.value_items.push_back(v);
+        }
+      } catch (...) {
+        if (records != nullptr) records->TruncateValues(s.value_items.size());
+        throw;
+      }
       return true;
     });
   });

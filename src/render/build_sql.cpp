@@ -301,7 +301,7 @@ class WithPlaceholders : public Base {
         gathered_(gathered) {}
 
   void PutCondition(std::u16string_view text, const ConditionParameter& p) {
-    const ParameterForm form = records_ ? p.parameter_form() : ParameterForm::kInline;
+    const ParameterForm form = p.parameter_form();
     if (form == ParameterForm::kInline) {
       this->Put(text);
       return;
@@ -310,8 +310,8 @@ class WithPlaceholders : public Base {
     const std::u16string_view literal = text.substr(p.begin, text.size() - p.begin - suffix);
     this->Put(text.substr(0, p.begin));
     if (form == ParameterForm::kKept) {
-      const Value& kept = records_->condition_values[next_condition_value_++];
-      Placeholder([&] { return kept; });
+      const KeptValue& kept = records_->condition_values[next_condition_value_++];
+      Placeholder([&] { return kept.ToValue(); });
     } else {
       Placeholder([&] { return Unquoted(literal); });
     }
@@ -328,8 +328,8 @@ class WithPlaceholders : public Base {
         Placeholder([&] { return Unquoted(values.text(k)); });
         return true;
       case ParameterForm::kKept: {
-        const Value& kept = records_->kept_values[next_kept_value_++];
-        Placeholder([&] { return kept; });
+        const KeptValue& kept = records_->kept_values[next_kept_value_++];
+        Placeholder([&] { return kept.ToValue(); });
         return true;
       }
       case ParameterForm::kEntry:

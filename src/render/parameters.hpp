@@ -1,7 +1,8 @@
 // Where the bound parameters of a statement come from: for each recorded
 // condition and value, whether its literal is a parameter, where the literal
-// sits and which Value it stands for. Kept by clsOrbelinEx only; a
-// clsOrbelin keeps none and pays nothing for it.
+// sits and which Value it stands for. Kept by clsOrbelinEx only, and made at
+// the first value that needs them; a clsOrbelin keeps none and pays nothing
+// for them.
 #ifndef ORBELIN_RENDER_PARAMETERS_HPP_
 #define ORBELIN_RENDER_PARAMETERS_HPP_
 
@@ -9,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
+#include "base/small_vector.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin::internal {
@@ -27,21 +28,10 @@ enum class ParameterForm : std::uint8_t {
 // every kind, currency, decimal, date and Boolean. Texts are parameters only
 // when quoted; empty and null stay NULL (or nothing) in the text.
 constexpr bool IsParameterKind(ValueKind kind) noexcept {
-  switch (kind) {
-    case kInt16:
-    case kInt32:
-    case kSingle:
-    case kDouble:
-    case kCurrency:
-    case kDate:
-    case kBoolean:
-    case kDecimal:
-    case kByte:
-    case kIntPtr:
-      return true;
-    default:
-      return false;
-  }
+  constexpr std::uint32_t kKinds = 1u << kInt16 | 1u << kInt32 | 1u << kSingle | 1u << kDouble |
+                                   1u << kCurrency | 1u << kDate | 1u << kBoolean | 1u << kDecimal |
+                                   1u << kByte | 1u << kIntPtr;
+  return static_cast<std::uint32_t>(kind) < 32 && (kKinds >> kind & 1u) != 0;
 }
 
 // What follows the literal of a pattern escaped with "!".
@@ -63,33 +53,87 @@ struct ConditionParameter {
   bool operator==(const ConditionParameter&) const = default;
 };
 
-// The records that go with the condition and value lists. Every Value kept
-// here is of a kind IsParameterKind accepts, so copying one never allocates.
+// A Value of a kind IsParameterKind accepts, kept as its kind and payload
+// so that keeping one costs a copy of a few bytes.
+struct KeptValue {
+  ValueKind kind = kEmpty;
+  union {
+    std::int64_t integer;  // integers, Booleans, currency units
+    double real;           // floating point and dates
+    Decimal decimal;
+  };
+
+  KeptValue() noexcept : integer(0) {}
+  static KeptValue Of(const Value& v) noexcept {
+    KeptValue k;
+    k.kind = v.kind();
+    switch (k.kind) {
+      case kSingle:
+      case kDouble:
+      case kDate:
+        k.real = v.real();
+        break;
+      case kCurrency:
+        k.integer = v.currency_units();
+        break;
+      case kBoolean:
+        k.integer = v.boolean() ? 1 : 0;
+        break;
+      case kDecimal:
+        k.decimal = v.decimal();
+        break;
+      default:
+        k.integer = v.integer();
+        break;
+    }
+    return k;
+  }
+  Value ToValue() const {
+    switch (kind) {
+      case kInt16:
+        return Value(static_cast<std::int16_t>(integer));
+      case kInt32:
+        return Value(static_cast<std::int32_t>(integer));
+      case kSingle:
+        return Value::Single(static_cast<float>(real));
+      case kDouble:
+        return Value(real);
+      case kCurrency:
+        return Value::CurrencyUnits(integer);
+      case kDate:
+        return Value::Date(real);
+      case kBoolean:
+        return Value(integer != 0);
+      case kDecimal:
+        return Value::FromDecimal(decimal);
+      case kByte:
+        return Value::Byte(static_cast<std::uint8_t>(integer));
+      default:
+        return Value::IntPtr(integer);
+    }
+  }
+  bool operator==(const KeptValue& other) const noexcept { return ToValue() == other.ToValue(); }
+};
+
+// The records that go with the condition and value lists.
 struct ParameterRecords {
   // The Values of the conditions of form kKept, in the order of the conditions.
-  std::vector<Value> condition_values;
+  SmallVector<KeptValue, 4> condition_values;
   // One form per entry of the value list, and the Values of the entries of
   // form kKept in their order.
-  std::vector<ParameterForm> value_forms;
-  std::vector<Value> kept_values;
+  SmallVector<ParameterForm, 32> value_forms;
+  SmallVector<KeptValue, 4> kept_values;
 
   // Drops the value records from entry size on.
   void TruncateValues(std::size_t size) noexcept {
     if (size >= value_forms.size()) return;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < size; ++i) kept += value_forms[i] == ParameterForm::kKept;
-    value_forms.resize(size);
-    kept_values.resize(kept);
+    value_forms.truncate(size);
+    kept_values.truncate(kept);
   }
   bool operator==(const ParameterRecords&) const = default;
 };
-
-// Makes room for one more element without a reallocation per call, so that
-// the push_back that follows cannot fail.
-template <typename T>
-void ReserveOneMore(std::vector<T>& v) {
-  if (v.size() == v.capacity()) v.reserve(v.empty() ? 4 : 2 * v.capacity());
-}
 
 // The records of a state, or none: copied with the state, compared by content.
 class ParameterBox {
@@ -104,10 +148,10 @@ class ParameterBox {
   ParameterBox(ParameterBox&&) noexcept = default;
   ParameterBox& operator=(ParameterBox&&) noexcept = default;
 
-  static ParameterBox Empty() {
-    ParameterBox box;
-    box.records_ = std::make_unique<ParameterRecords>();
-    return box;
+  // The records, made when there are none yet.
+  ParameterRecords& Make() {
+    if (!records_) records_ = std::make_unique<ParameterRecords>();
+    return *records_;
   }
   ParameterRecords* get() noexcept { return records_.get(); }
   const ParameterRecords* get() const noexcept { return records_.get(); }

@@ -60,7 +60,9 @@ struct BuilderState {
   bool escape_wildcards = false;
   bool null_comparisons = false;
   bool strict = false;
-  // Where the parameters sit: kept by a clsOrbelinEx's state only.
+  // Whether the state keeps where its parameters sit (a clsOrbelinEx's does),
+  // and the records that need more than a condition's own entry.
+  bool keeps_parameters = false;
   ParameterBox parameters;
 
   bool operator==(const BuilderState&) const = default;
