@@ -27,11 +27,12 @@
 
 #include "orbelin/builder.hpp"
 #include "orbelin/enums.hpp"
+#include "orbelin/export.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin {
 
-class clsOrbelinEx : public clsOrbelin {
+class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
  public:
   // A new instance: clsOrbelin's defaults, ENGINE_GENERIC, PARAMETER_QUESTION,
   // and EscapeWildcards, NullComparisons and Strict off.
