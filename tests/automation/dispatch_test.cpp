@@ -214,7 +214,7 @@ TEST(GetMemberId, NamesInAnyCase) {
   EXPECT_EQ(GetMemberId(u"NoSuchMember"), std::nullopt);
   EXPECT_EQ(GetMemberId(u""), std::nullopt);
   EXPECT_EQ(GetMemberId(u"AddField "), std::nullopt);
-  // Private operations of the builder are not published.
+  // Private operations of the builder are not reachable late-bound.
   EXPECT_EQ(GetMemberId(u"FormatName"), std::nullopt);
   EXPECT_EQ(GetMemberId(u"BuildSQL"), std::nullopt);
 }

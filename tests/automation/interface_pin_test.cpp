@@ -1,4 +1,4 @@
-// The published facts that may never change, pinned apart from the IDL
+// The facts clients depend on that may never change, pinned apart from the IDL
 // golden (which is rewritten by a command): the GUIDs, every member's slot,
 // kind and dispatch id. And the typed enumerations of the C++ interface: a
 // swapped or untyped enumeration argument does not compile.

@@ -183,7 +183,7 @@ struct MemberCase {
 
 constexpr INVOKEKIND kFunc = INVOKE_FUNC, kGet = INVOKE_PROPERTYGET, kPut = INVOKE_PROPERTYPUT;
 
-// The interface table as published: slot, name, kind, dispatch id, parameters.
+// The interface table clients compile against: slot, name, kind, dispatch id, parameters.
 const MemberCase kMembers[] = {
     {1, "AddField", kFunc, 0x6003000A, "[in] BSTR FieldName; [in, optional] BSTR TableName"},
     {2, "AddSimpleWhereClause", kFunc, 0x6003000B,
