@@ -9,6 +9,7 @@
 #include "base/value_list.hpp"
 #include "base/value_text.hpp"
 #include "orbelin/error.hpp"
+#include "orbelin/text.hpp"
 #include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
 
@@ -131,6 +132,32 @@ std::u16string EngineText(std::u16string_view text, Engine engine) {
   out.reserve(text.size() + 3);
   AppendEngineText(out, text, engine);
   return out;
+}
+
+std::u16string TextOfEngineLiteral(std::u16string_view literal) {
+  constexpr std::u16string_view kHexPrefix = u"_utf8mb4 X'";
+  if (literal.starts_with(kHexPrefix)) {
+    const std::u16string_view hex =
+        literal.substr(kHexPrefix.size(), literal.size() - kHexPrefix.size() - 1);
+    auto nibble = [](char16_t c) { return c <= u'9' ? c - u'0' : c - u'A' + 10; };
+    std::string utf8;
+    utf8.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+      utf8.push_back(static_cast<char>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
+    }
+    return FromUtf8(utf8);
+  }
+  // E'...' doubles backslashes as well as apostrophes; N'...' and '...' only
+  // apostrophes.
+  const bool escape_string = literal.starts_with(u"E'");
+  const std::size_t open = literal.find(u'\'');
+  std::u16string text;
+  text.reserve(literal.size());
+  for (std::size_t i = open + 1; i + 1 < literal.size(); ++i) {
+    text.push_back(literal[i]);
+    if (literal[i] == u'\'' || (escape_string && literal[i] == u'\\')) ++i;
+  }
+  return text;
 }
 
 std::u16string_view EngineBoolean(bool value, Engine engine) noexcept {

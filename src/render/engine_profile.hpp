@@ -85,6 +85,12 @@ template <typename Out>
 void AppendEngineText(Out& out, std::u16string_view text, Engine engine);
 std::u16string EngineText(std::u16string_view text, Engine engine);
 
+// The text a literal of AppendEngineText (or AppendQuoted) stands for, for
+// reading a written literal back as a bound parameter:
+//   'It''s' -> It's   N'x' -> x   E'C:\\new' -> C:\new   _utf8mb4 X'5C27' -> \'
+// literal must be such a literal.
+std::u16string TextOfEngineLiteral(std::u16string_view literal);
+
 // TRUE/FALSE (PostgreSQL, MySQL), True/False (Access), 1/0 (SQL Server,
 // which has no Boolean literal, and SQLite).
 std::u16string_view EngineBoolean(bool value, Engine engine) noexcept;

@@ -254,6 +254,19 @@ TEST(EngineText, EachEngineReadsItBackAsGiven) {
              [](std::u16string_view text, Engine e) { return EngineText(text, e); });
 }
 
+TEST(EngineText, LiteralsReadBackAsTheirTexts) {
+  for (const PerEngine& c : kTexts) {
+    for (const Engine e : {Engine::kSqlServer, Engine::kPostgreSql, Engine::kMySql, Engine::kSqlite,
+                           Engine::kAccessAdo}) {
+      std::u16string literal;
+      if (ErrorOf([&] { literal = EngineText(c.input, e); }) != 0) continue;
+      SCOPED_TRACE(std::string(EngineLabel(e)) + " " + Show(literal));
+      EXPECT_EQ(Show(TextOfEngineLiteral(literal)), Show(c.input));
+    }
+  }
+  EXPECT_EQ(TextOfEngineLiteral(QuoteText(u"It's")), u"It's");
+}
+
 TEST(EngineText, RefusedTextAppendsNothing) {
   std::u16string out = u"x = ";
   EXPECT_EQ(ErrorOf([&] { AppendEngineText(out, u"\\a\u0000"sv, Engine::kPostgreSql); }),
