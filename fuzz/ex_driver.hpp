@@ -27,6 +27,7 @@
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 #include "render/build_sql.hpp"
+#include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
 #include "render/state.hpp"
 
@@ -329,10 +330,18 @@ class ExDriver {
     return u"?";
   }
 
-  // How the parameter reads as a literal of the statement.
-  static std::u16string Literal(const Value& v, std::int32_t sql_type) {
+  // How the parameter reads as a literal of the statement, in the dialect's
+  // or the engine's form.
+  static std::u16string Literal(const Value& v, const State& s) {
+    if (s.engine != ENGINE_GENERIC) {
+      const auto engine = static_cast<internal::Engine>(s.engine);
+      if (v.kind() == kText) return internal::EngineText(v.text(), engine);
+      if (v.kind() == kDate) return internal::EngineDate(v, engine);
+      if (v.kind() == kBoolean) return std::u16string(internal::EngineBoolean(v.boolean(), engine));
+      return TextForm(v);
+    }
     if (v.kind() == kText) return internal::QuoteText(v.text());
-    if (v.kind() == kDate) return internal::DateLiteral(v, sql_type);
+    if (v.kind() == kDate) return internal::DateLiteral(v, s.sql_type);
     return TextForm(v);
   }
 
@@ -372,7 +381,7 @@ class ExDriver {
       Require(at >= from && text.compare(at, placeholder.size(), placeholder) == 0,
               "no placeholder where one was reported", op);
       restored.append(text, from, at - from);
-      restored += Literal(built->parameters[i], s.sql_type);
+      restored += Literal(built->parameters[i], s);
       from = at + placeholder.size();
     }
     restored.append(text, from, std::u16string::npos);

@@ -7,6 +7,7 @@
 #include "render/build_sql.hpp"
 #include "render/formatting.hpp"
 #include "render/state.hpp"
+#include "render/state_forms.hpp"
 
 namespace orbelin {
 
@@ -115,15 +116,14 @@ void clsOrbelin::SQLType(SQL_TYPE dialect) {
 
 void clsOrbelin::AddField(std::u16string_view FieldName, std::u16string_view TableName) {
   BuilderState& s = state();
-  s.field_items.Append([&](auto& chars) {
-    internal::AppendColumnText(chars, FieldName, TableName, s.auto_bracket);
-  });
+  s.field_items.Append(
+      [&](auto& chars) { internal::AppendStateColumn(chars, FieldName, TableName, s); });
 }
 
 void clsOrbelin::AddTable(std::u16string_view TableName) {
   BuilderState& s = state();
   internal::TextBuffer name;
-  internal::AppendFormattedName(name, TableName, s.auto_bracket);
+  internal::AppendStateName(name, TableName, s);
   s.from.AddTable(name, CheckCapacity);
 }
 
@@ -133,7 +133,7 @@ void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& Orde
   const bool descending = ToBoolean(OrderDesc);
   CheckCapacity(s.order_items.size());
   s.order_items.Append(
-      [&](auto& chars) { internal::AppendColumnText(chars, FieldName, TableName, s.auto_bracket); },
+      [&](auto& chars) { internal::AppendStateColumn(chars, FieldName, TableName, s); },
       {.descending = descending});
 }
 

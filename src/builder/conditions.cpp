@@ -13,6 +13,7 @@
 #include "render/formatting.hpp"
 #include "render/parameters.hpp"
 #include "render/state.hpp"
+#include "render/state_forms.hpp"
 
 namespace orbelin {
 namespace {
@@ -38,9 +39,15 @@ char16_t PatternWildcard(const internal::BuilderState& s) noexcept {
     internal::ConditionList::Chars& out, const Value& v, std::int32_t op,
     const internal::BuilderState& s) {
   // A bare date after "=" or "<" would be read as arithmetic
-  // (2026-12-22 is 1992), so a date always becomes a literal of the dialect.
+  // (2026-12-22 is 1992), so a date always becomes a literal of the dialect
+  // or engine.
   if (!IsPatternOperator(op) && v.kind() == kDate) {
-    out.append(internal::DateLiteral(v, s.sql_type));
+    out.append(internal::StateDate(v, s));
+    return {ParameterForm::kKept, false};
+  }
+  // An engine has its own Boolean words; SQL Server has none but 1 and 0.
+  if (!IsPatternOperator(op) && v.kind() == kBoolean && internal::HasEngine(s)) [[unlikely]] {
+    out.append(internal::EngineBoolean(v.boolean(), internal::EngineOf(s)));
     return {ParameterForm::kKept, false};
   }
   // A text is used where it is; any other value is converted first.
@@ -49,7 +56,7 @@ char16_t PatternWildcard(const internal::BuilderState& s) noexcept {
   const std::u16string_view text = is_text ? std::u16string_view(v.text()) : converted;
   if (!IsPatternOperator(op)) {
     if (is_text && s.auto_quote) {
-      internal::AppendQuoted(out, text);
+      internal::AppendStateText(out, text, s);
       return {ParameterForm::kQuotedText, false};
     }
     out.append(text);
@@ -76,7 +83,7 @@ char16_t PatternWildcard(const internal::BuilderState& s) noexcept {
     out.append(pattern);
     return {ParameterForm::kInline, false};
   }
-  internal::AppendQuoted(out, pattern);
+  internal::AppendStateText(out, std::u16string_view(pattern), s);
   out.append(suffix);
   return {ParameterForm::kQuotedText, !suffix.empty()};
 }
@@ -108,7 +115,7 @@ void RecordCondition(internal::BuilderState& s, std::u16string_view FieldName, c
   [[maybe_unused]] bool keeps_value = false;
   auto condition = [&](internal::ConditionList::Chars& out) {
     [[maybe_unused]] const std::size_t start = out.size();
-    internal::AppendColumnText(out, FieldName, TableName, s.auto_bracket);
+    internal::AppendStateColumn(out, FieldName, TableName, s);
 
     // The caller sees the fall-back to "=" even if the call fails further on.
     if (downgrade && Op) *Op = CLAUSE_EQUALS;

@@ -10,6 +10,7 @@
 #include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
 #include "render/state.hpp"
+#include "render/state_forms.hpp"
 
 namespace orbelin {
 namespace internal {
@@ -120,10 +121,10 @@ void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field
   // The join is made whole before it replaces anything, so a name that fails
   // leaves the previous FROM source in place.
   internal::JoinSource join;
-  join.table1 = internal::FormatName(Table1, s.auto_bracket);
-  join.table2 = internal::FormatName(Table2, s.auto_bracket);
-  join.field1 = internal::FormatName(Field1, s.auto_bracket);
-  join.field2 = internal::FormatName(Field2, s.auto_bracket);
+  join.table1 = internal::StateName(Table1, s);
+  join.table2 = internal::StateName(Table2, s);
+  join.field1 = internal::StateName(Field1, s);
+  join.field2 = internal::StateName(Field2, s);
   join.op = Op;
   s.from.Replace(std::move(join));
   // The Access dialect has no full join, so asking for one there keeps the

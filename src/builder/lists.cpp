@@ -13,6 +13,7 @@
 #include "render/formatting.hpp"
 #include "render/parameters.hpp"
 #include "render/state.hpp"
+#include "render/state_forms.hpp"
 
 namespace orbelin {
 namespace {
@@ -34,8 +35,9 @@ void CheckPositionAfterPass(std::span<const Value> args) {
 // Records the entry of AddValue and AddValues for one checked argument.
 //  - empty is kept as the empty Value, which renders as NULL: writing nothing
 //    would leave a hole in the value list ("VALUES ('Smith', )");
-//  - a date becomes the dialect's date literal, since a bare date would be
-//    read as arithmetic;
+//  - a date becomes the dialect's or engine's date literal, since a bare date
+//    would be read as arithmetic;
+//  - a Boolean becomes the engine's Boolean word when an engine is chosen;
 //  - anything else becomes its text, quoted when it is a text and AutoQuote
 //    is on. A null fails with Error 94, an array with Error 13.
 [[gnu::always_inline]] inline void AppendValueEntry(internal::BuilderState& s, const Value& v) {
@@ -44,17 +46,37 @@ void CheckPositionAfterPass(std::span<const Value> args) {
       s.value_items.push_back(Value());
       return;
     case kDate:
-      s.value_items.AddText(internal::DateLiteral(v, s.sql_type));
+      s.value_items.AddText(internal::StateDate(v, s));
       return;
+    case kBoolean:
+      if (internal::HasEngine(s)) {
+        s.value_items.AddText(internal::EngineBoolean(v.boolean(), internal::EngineOf(s)));
+        return;
+      }
+      break;
     case kText:
       if (s.auto_quote) {
-        s.value_items.AppendText([&](auto& chars) { internal::AppendQuoted(chars, v.text()); });
+        s.value_items.AppendText(
+            [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
       } else {
         s.value_items.AddText(v.text());
       }
       return;
     default:
-      s.value_items.AddText(ToText(v));
+      break;
+  }
+  s.value_items.AddText(ToText(v));
+}
+
+// An engine refuses some texts and dates (Error 25080); a call that records
+// several values checks them all first, so that such a refusal records
+// nothing of the call.
+void CheckWritable(const internal::BuilderState& s, const Value& arg, bool with_dates) {
+  const Value& v = arg.deref();
+  if (v.kind() == kText && s.auto_quote) {
+    internal::CheckEngineText(v.text(), internal::EngineOf(s));
+  } else if (v.kind() == kDate && with_dates) {
+    internal::CheckEngineDate(v);
   }
 }
 
@@ -132,7 +154,7 @@ void clsOrbelin::AddFields(std::span<const Value> args) {
   RecordAllOrNothingOnBadAlloc(s.field_items, [&] {
     for (const Value& arg : args) {
       if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
-      s.field_items.push_back(internal::FormatName(ToText(arg), s.auto_bracket));
+      s.field_items.push_back(internal::StateName(ToText(arg), s));
     }
   });
   CheckPositionAfterPass(args);
@@ -147,6 +169,9 @@ void clsOrbelin::AddValues(std::span<const Value> args) {
     if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
   }
   CheckPositionAfterPass(args);
+  if (internal::HasEngine(s)) [[unlikely]] {
+    for (const Value& arg : args) CheckWritable(s, arg, /*with_dates=*/true);
+  }
   RecordValuesAllOrNothingOnBadAlloc(s, [&] {
     for (const Value& arg : args) AddValueEntry(s, arg);
   });
@@ -167,7 +192,7 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view Table
   // counts as given and leaves a lone ".".
   std::u16string column;
   if (!TableName.empty()) {
-    internal::AppendFormattedName(column, TableName, s.auto_bracket);
+    internal::AppendStateName(column, TableName, s);
     column += u'.';
   }
   const std::size_t prefix_length = column.size();
@@ -182,7 +207,7 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view Table
       // FormatName as they are.
       const std::u16string_view name = trim ? internal::Trim(text) : std::u16string_view(text);
       column.resize(prefix_length);
-      internal::AppendFormattedName(column, name, s.auto_bracket);
+      internal::AppendStateName(column, name, s);
       s.field_items.push_back(column);
       return true;
     });
@@ -192,6 +217,20 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view Table
 void clsOrbelin::ListAddValues(const Value& ValueList) {
   internal::BuilderState& s = state();
   RequireList(ValueList);
+  if (internal::HasEngine(s)) [[unlikely]] {
+    // Up to the first element that fails otherwise as it is walked below,
+    // which then records the elements before it as for any failing element.
+    // Dates take their literal only when the statement is read.
+    try {
+      internal::WalkList(ValueList, [&](const Value& e) {
+        if (!internal::IsValidValue(e)) return false;
+        CheckWritable(s, e, /*with_dates=*/false);
+        return true;
+      });
+    } catch (const Error& e) {
+      if (e.number() == kErrValueNotWritable) throw;
+    }
+  }
   internal::ParameterRecords* const records = s.keeps_parameters ? &s.parameters.Make() : nullptr;
   RecordValuesAllOrNothingOnBadAlloc(s, [&] {
     internal::WalkList(ValueList, [&](const Value& e) {
@@ -208,7 +247,8 @@ void clsOrbelin::ListAddValues(const Value& ValueList) {
       if (records != nullptr) records->value_forms.push_back(form);
       try {
         if (v.kind() == kText && s.auto_quote) {
-          s.value_items.AppendText([&](auto& chars) { internal::AppendQuoted(chars, v.text()); });
+          s.value_items.AppendText(
+              [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
         } else {
           s.value_items.push_back(v);
         }

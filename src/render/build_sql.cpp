@@ -11,6 +11,7 @@
 #include "base/value_text.hpp"
 #include "orbelin/error.hpp"
 #include "render/formatting.hpp"
+#include "render/state_forms.hpp"
 
 namespace orbelin {
 namespace internal {
@@ -67,10 +68,11 @@ void AppendJoined(Out& out, const TextRecords<Info>& list, std::u16string_view s
 }
 
 // The value at k of INSERT or UPDATE: a text as it is, a stored null or empty
-// Value SQL NULL, a stored date the dialect's date literal, anything else its
-// text form. Any but a text is formatted on each of the two passes.
+// Value SQL NULL, a stored date the literal of the dialect or engine in force
+// now, a stored Boolean the engine's word, anything else its text form. Any
+// but a text is formatted on each of the two passes.
 template <typename Out>
-void AppendValue(Out& out, const ValueList& values, std::size_t k, std::int32_t sql_type) {
+void AppendValue(Out& out, const ValueList& values, std::size_t k, const BuilderState& s) {
   if constexpr (Out::kParameters) {
     if (out.PlaceValue(values, k)) return;
   }
@@ -86,8 +88,14 @@ void AppendValue(Out& out, const ValueList& values, std::size_t k, std::int32_t 
       out.Put(u"NULL"sv);
       return;
     case kDate:
-      out.Put(DateLiteral(v, sql_type));
+      out.Put(StateDate(v, s));
       return;
+    case kBoolean:
+      if (HasEngine(s)) {
+        out.Put(EngineBoolean(v.boolean(), EngineOf(s)));
+        return;
+      }
+      [[fallthrough]];
     default: {
       std::u16string text;
       AppendTextForm(text, v);
@@ -210,7 +218,7 @@ void RenderInsert(Out& out, const BuilderState& s) {
     out.Put(u" VALUES ("sv);
     for (std::size_t k = 0; k < s.value_items.size(); ++k) {
       if (k != 0) out.Put(u", "sv);
-      AppendValue(out, s.value_items, k, s.sql_type);
+      AppendValue(out, s.value_items, k, s);
     }
     out.Put(u')');
   }
@@ -230,7 +238,7 @@ void RenderUpdate(Out& out, const BuilderState& s) {
     if (k != 0) out.Put(u", "sv);
     out.Put(s.field_items[k]);
     out.Put(u" = "sv);
-    AppendValue(out, s.value_items, k, s.sql_type);
+    AppendValue(out, s.value_items, k, s);
   }
   AppendConditions(out, s);
 }
@@ -267,16 +275,8 @@ void Render(Out& out, const BuilderState& s) {
 
 // ---- Parameterized rendering ------------------------------------------------
 
-// The text between the quotes of a quoted literal, apostrophes undoubled.
-Value Unquoted(std::u16string_view literal) {
-  std::u16string text;
-  text.reserve(literal.size() - 2);
-  for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
-    text.push_back(literal[i]);
-    if (literal[i] == u'\'') ++i;
-  }
-  return Value(std::move(text));
-}
+// The text a quoted literal of the dialect or an engine stands for.
+Value Unquoted(std::u16string_view literal) { return Value(TextOfEngineLiteral(literal)); }
 
 // Placeholders are numbered from 1 in the order they appear.
 std::size_t Digits(std::size_t n) noexcept {
@@ -296,6 +296,7 @@ class WithPlaceholders : public Base {
   template <typename... Args>
   WithPlaceholders(const BuilderState& s, ParameterizedStatement* gathered, Args... args)
       : Base(args...),
+        state_(s),
         records_(s.parameters.get()),
         style_(s.parameter_style),
         gathered_(gathered) {}
@@ -337,7 +338,7 @@ class WithPlaceholders : public Base {
         // one fails the parameterized read as it fails SQL.
         if constexpr (!std::is_same_v<Base, Write>) {
           Measure literal;
-          AppendValue(literal, values, k, sql_type_);
+          AppendValue(literal, values, k, state_);
         }
         Placeholder([&] { return *values.value(k); });
         return true;
@@ -379,9 +380,9 @@ class WithPlaceholders : public Base {
   void set_start(const char16_t* start) noexcept { start_ = start; }
 
  private:
+  const BuilderState& state_;
   const ParameterRecords* records_;
   std::int32_t style_;
-  std::int32_t sql_type_;
   ParameterizedStatement* gathered_;
   const char16_t* start_ = nullptr;
   std::size_t count_ = 0;

@@ -127,6 +127,10 @@ void AppendEngineText(Out& out, std::u16string_view text, Engine engine) {
   AppendQuoted(out, text);
 }
 
+void CheckEngineText(std::u16string_view text, Engine engine) {
+  CheckTextAndFindBackslash(text, engine);
+}
+
 std::u16string EngineText(std::u16string_view text, Engine engine) {
   std::u16string out;
   out.reserve(text.size() + 3);
@@ -172,6 +176,17 @@ std::u16string_view EngineBoolean(bool value, Engine engine) noexcept {
     default:
       return value ? u"1" : u"0";
   }
+}
+
+void CheckEngineDate(const Value& date) {
+  std::u16string text;
+  try {
+    AppendTextForm(text, date);
+  } catch (const Error& e) {
+    if (e.number() == kErrOverflow) return;
+    throw;
+  }
+  if (!HasYearOneToNineThousand(text)) FailValue();
 }
 
 std::u16string EngineDate(const Value& date, Engine engine) {

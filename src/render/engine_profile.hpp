@@ -85,6 +85,10 @@ template <typename Out>
 void AppendEngineText(Out& out, std::u16string_view text, Engine engine);
 std::u16string EngineText(std::u16string_view text, Engine engine);
 
+// Throws Error 25080 where AppendEngineText would, and does nothing else: for
+// a call that must refuse a text before it records anything.
+void CheckEngineText(std::u16string_view text, Engine engine);
+
 // The text a literal of AppendEngineText (or AppendQuoted) stands for, for
 // reading a written literal back as a bound parameter:
 //   'It''s' -> It's   N'x' -> x   E'C:\\new' -> C:\new   _utf8mb4 X'5C27' -> \'
@@ -106,6 +110,9 @@ std::u16string_view EngineBoolean(bool value, Engine engine) noexcept;
 // Throws Error 25080 for a year outside 1 to 9999, which these forms cannot
 // carry, and Error 6 for a date too far out to have a text at all.
 std::u16string EngineDate(const Value& date, Engine engine);
+// Throws Error 25080 where EngineDate would; a date too far out to have a text
+// is left to EngineDate and its Error 6.
+void CheckEngineDate(const Value& date);
 
 // ---- LIKE patterns and joins (engine_patterns.cpp) ---------------------------
 

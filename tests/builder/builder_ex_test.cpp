@@ -75,9 +75,13 @@ TEST(EscapeWildcards, EscapesEachFamilysSpecialCharacters) {
        CLAUSE_ENDWITH,
        u"F LIKE '*a[[]b[*]c[?]d[#]e%f_g!h''i\\'"},
       {{ENGINE_ACCESS_ADO}, CLAUSE_LIKE, u"F LIKE '%a[[]b*c?d#e[%]f[_]g!h''i\\%'"},
-      {{ENGINE_SQLSERVER}, CLAUSE_STARTWITH, u"F LIKE 'a[[]b*c?d#e[%]f[_]g!h''i\\%'"},
-      {{ENGINE_POSTGRESQL}, CLAUSE_STARTWITH, u"F LIKE 'a![b*c?d#e!%f!_g!!h''i\\%' ESCAPE '!'"},
-      {{ENGINE_MYSQL}, CLAUSE_ENDWITH, u"F LIKE '%a![b*c?d#e!%f!_g!!h''i\\' ESCAPE '!'"},
+      // Each engine's own text literal: N'...', E'...' with the backslash
+      // doubled, and MySQL's hexadecimal form for a text holding a backslash.
+      {{ENGINE_SQLSERVER}, CLAUSE_STARTWITH, u"F LIKE N'a[[]b*c?d#e[%]f[_]g!h''i\\%'"},
+      {{ENGINE_POSTGRESQL}, CLAUSE_STARTWITH, u"F LIKE E'a![b*c?d#e!%f!_g!!h''i\\\\%' ESCAPE '!'"},
+      {{ENGINE_MYSQL},
+       CLAUSE_ENDWITH,
+       u"F LIKE _utf8mb4 X'2561215B622A633F642365212566215F6721216827695C' ESCAPE '!'"},
       {{ENGINE_SQLITE}, CLAUSE_LIKE, u"F LIKE '%a![b*c?d#e!%f!_g!!h''i\\%' ESCAPE '!'"},
       {{ENGINE_GENERIC, SQL_TYPE_ANSI},
        CLAUSE_LIKE,
@@ -85,7 +89,7 @@ TEST(EscapeWildcards, EscapesEachFamilysSpecialCharacters) {
       // The client's own pattern, and a value written as SQL, stay as given.
       {{ENGINE_POSTGRESQL, SQL_TYPE_ANSI, /*auto_like=*/false},
        CLAUSE_LIKE,
-       u"F LIKE 'a[b*c?d#e%f_g!h''i\\'"},
+       u"F LIKE E'a[b*c?d#e%f_g!h''i\\\\'"},
       {{ENGINE_ACCESS_DAO, SQL_TYPE_ANSI, true, /*auto_quote=*/false},
        CLAUSE_STARTWITH,
        u"F LIKE a[b*c?d#e%f_g!h'i\\*"},
@@ -220,7 +224,7 @@ TEST(Engine, ChoosesTheWildcardAndWhetherFullJoinIsStored) {
   };
   const std::vector<Case> cases = {
       {ENGINE_ACCESS_DAO, u"N LIKE 'Sm*'", false}, {ENGINE_ACCESS_ADO, u"N LIKE 'Sm%'", false},
-      {ENGINE_SQLSERVER, u"N LIKE 'Sm%'", true},   {ENGINE_POSTGRESQL, u"N LIKE 'Sm%'", true},
+      {ENGINE_SQLSERVER, u"N LIKE N'Sm%'", true},  {ENGINE_POSTGRESQL, u"N LIKE 'Sm%'", true},
       {ENGINE_MYSQL, u"N LIKE 'Sm%'", false},      {ENGINE_SQLITE, u"N LIKE 'Sm%'", true},
   };
   for (const Case& c : cases) {
