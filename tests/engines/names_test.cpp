@@ -1,9 +1,12 @@
-// Names of the engine profiles on the real engines: each hostile name serves
-// as a table and a column name in CREATE, INSERT, UPDATE and SELECT, alone,
-// with its table prefix and given in brackets, and the catalog keeps exactly
-// the name meant. FULL JOIN runs where the profile says the engine has it.
+// Names on the real engines through clsOrbelinEx: each hostile name serves as
+// a table and a column name in INSERT, UPDATE, SELECT columns, ORDER BY and a
+// join, alone, with its table prefix and given in brackets, and the catalog
+// keeps exactly the name meant. Every join type runs where the engine has
+// it, and a written FROM clause. Each statement runs as SQL and as
+// ParameterizedSQL with Parameters bound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -60,10 +63,20 @@ class NameTest : public ::testing::TestWithParam<ProfileSession> {
 
   Engine engine() const { return GetParam().engine; }
   std::string Name(std::u16string_view name) const { return NameSql(name, engine()); }
-  std::string Column(std::u16string_view field, std::u16string_view table) const {
-    std::u16string out;
-    internal::AppendEngineColumnText(out, field, table, engine(), true);
-    return ToUtf8(out);
+
+  // Creates the table name with the columns id and name (VARCHAR) by hand.
+  void Create(std::u16string_view table, std::u16string_view column, const char* type) {
+    db_->Exec("DROP TABLE IF EXISTS " + Name(table));
+    db_->Exec("CREATE TABLE " + Name(table) + " (id INTEGER, " + Name(column) + " " + type + ")");
+  }
+  void Insert(std::u16string_view table, std::u16string_view column, const Value& id,
+              const Value& value) {
+    clsOrbelinEx b = Builder(GetParam());
+    b.StatementType(TYPE_INSERT);
+    b.AddTable(table);
+    b.AddFields({Value(u"id"), Value(std::u16string(column))});
+    b.AddValues({id, value});
+    EXPECT_EQ(ChangeBoth(*db_, b, "SELECT COUNT(*) FROM " + Name(table)), 1);
   }
 
   // The names of the table's columns as the catalog keeps them, but "id".
@@ -91,30 +104,45 @@ class NameTest : public ::testing::TestWithParam<ProfileSession> {
 TEST_P(NameTest, EachNameAsTableAndColumn) {
   for (const NameCase& c : kNames) {
     SCOPED_TRACE(c.label);
-    const std::string table = Name(c.name);
-    db_->Exec("DROP TABLE IF EXISTS " + table);
-    db_->Exec("CREATE TABLE " + table + " (id INTEGER, " + Name(c.name) + " VARCHAR(20))");
-    for (const char* v : {"1, 'v1'", "2, 'v2'"}) {
-      ASSERT_EQ(
-          db_->Exec("INSERT INTO " + table + " (id, " + Name(c.name) + ") VALUES (" + v + ")"), 1);
-    }
-    EXPECT_EQ(db_->Exec("UPDATE " + table + " SET " + Name(c.name) + " = 'w2' WHERE " +
-                        Column(c.name, c.name) + " = 'v2'"),
-              1);
+    const std::u16string name = c.name;
+    Create(name, name, "VARCHAR(20)");
+    Insert(name, name, Value(1), Value(u"v1"));
+    Insert(name, name, Value(2), Value(u"v2"));
+
+    clsOrbelinEx update = Builder(GetParam());
+    update.StatementType(TYPE_UPDATE);
+    update.AddTable(name);
+    update.AddFields({Value(name)});
+    update.AddValues({Value(u"w2")});
+    update.AddSimpleWhereClause(name, Value(u"v2"), name);
+    EXPECT_EQ(ChangeBoth(*db_, update, "SELECT id FROM " + Name(name) + " ORDER BY id"), 1);
 
     const Rows expected = {{"v1"}, {"w2"}};
-    const std::string qualified =
-        "SELECT " + Column(c.name, c.name) + " FROM " + table + " ORDER BY " + Name(c.name);
-    EXPECT_EQ(db_->Query(qualified), expected) << qualified;
-    const std::u16string bracketed = InBrackets(c.name);
-    const std::string from_brackets = "SELECT " + Column(bracketed, bracketed) + " FROM " +
-                                      Name(bracketed) + " ORDER BY " + Name(bracketed);
-    EXPECT_EQ(db_->Query(from_brackets), expected) << from_brackets;
+    for (const std::u16string& given : {name, InBrackets(name)}) {
+      SCOPED_TRACE(ToUtf8(given));
+      clsOrbelinEx select = Builder(GetParam());
+      select.AddField(given, given);
+      select.AddTable(given);
+      select.AddOrderClause(given, Value(false), given);
+      EXPECT_EQ(QueryBoth(*db_, select), expected);
+    }
+
+    // A join on the name, with a second table named after it.
+    const std::u16string other = name + u" 2";
+    Create(other, name, "INTEGER");
+    Insert(other, name, Value(10), Value(2));
+    clsOrbelinEx join = Builder(GetParam());
+    join.AddField(u"id", other);
+    join.AddField(name, name);
+    join.SetupJoin(name, u"id", other, name, CLAUSE_EQUALS, INNER_JOIN);
+    join.AddSimpleWhereClause(name, Value(u"w2"), name);
+    EXPECT_EQ(QueryBoth(*db_, join), (Rows{{"10", "w2"}}));
 
     // The table has the column's name, so the catalog keeps both alike.
-    const std::u16string stored = engine() == Engine::kPostgreSql ? c.postgresql_catalog : c.name;
+    const std::u16string stored = engine() == Engine::kPostgreSql ? c.postgresql_catalog : name;
     EXPECT_EQ(CatalogColumns(stored), (Rows{{ToUtf8(stored)}}));
-    db_->Exec("DROP TABLE " + table);
+    db_->Exec("DROP TABLE " + Name(name));
+    db_->Exec("DROP TABLE " + Name(other));
   }
 }
 
@@ -124,40 +152,64 @@ TEST_P(NameTest, NamesBeyondTheBasicPlaneWhereTheEngineHoldsThem) {
     // MariaDB keeps names in a character set without the supplementary
     // planes: it refuses them quoted or not, and so does the profile.
     EXPECT_THROW(db_->Exec("CREATE TABLE `x\xF0\x9F\x98\x80` (id INTEGER)"), EngineError);
+    clsOrbelinEx b = Builder(GetParam());
     try {
-      Name(name);
+      b.AddTable(name);
       ADD_FAILURE() << "no error for a name MariaDB cannot hold";
     } catch (const Error& e) {
       EXPECT_EQ(e.number(), kErrNameNotWritable);
     }
     return;
   }
-  const std::string table = Name(name);
-  db_->Exec("DROP TABLE IF EXISTS " + table);
-  db_->Exec("CREATE TABLE " + table + " (id INTEGER)");
-  EXPECT_EQ(db_->Exec("INSERT INTO " + table + " (id) VALUES (7)"), 1);
-  EXPECT_EQ(db_->Query("SELECT id FROM " + Name(InBrackets(name))), (Rows{{"7"}}));
-  db_->Exec("DROP TABLE " + table);
+  Create(name, u"v", "INTEGER");
+  Insert(name, u"v", Value(7), Value(8));
+  clsOrbelinEx b = Builder(GetParam());
+  b.AddField(u"v");
+  b.AddTable(InBrackets(name));
+  EXPECT_EQ(QueryBoth(*db_, b), (Rows{{"8"}}));
+  db_->Exec("DROP TABLE " + Name(name));
 }
 
-TEST_P(NameTest, FullJoinWhereTheProfileSaysTheEngineHasIt) {
-  db_->Exec("DROP TABLE IF EXISTS join_left");
-  db_->Exec("DROP TABLE IF EXISTS join_right");
-  db_->Exec("CREATE TABLE join_left (id INTEGER)");
-  db_->Exec("CREATE TABLE join_right (id INTEGER)");
-  db_->Exec("INSERT INTO join_left (id) VALUES (1)");
-  db_->Exec("INSERT INTO join_left (id) VALUES (2)");
-  db_->Exec("INSERT INTO join_right (id) VALUES (2)");
-  db_->Exec("INSERT INTO join_right (id) VALUES (3)");
-  const std::string full_join =
-      "SELECT join_left.id, join_right.id FROM join_left FULL JOIN join_right ON join_left.id = "
-      "join_right.id ORDER BY COALESCE(join_left.id, join_right.id)";
-  if (internal::EngineHasFullJoin(engine())) {
-    const Rows expected = {{"1", std::nullopt}, {"2", "2"}, {std::nullopt, "3"}};
-    EXPECT_EQ(db_->Query(full_join), expected);
-  } else {
-    EXPECT_THROW(db_->Query(full_join), EngineError);
+TEST_P(NameTest, EachJoinTypeTheEngineHasAndAWrittenFromClause) {
+  Create(u"join_left", u"v", "INTEGER");
+  Create(u"join_right", u"v", "INTEGER");
+  Insert(u"join_left", u"v", Value(1), Value(1));
+  Insert(u"join_left", u"v", Value(2), Value(2));
+  Insert(u"join_right", u"v", Value(2), Value(20));
+  Insert(u"join_right", u"v", Value(3), Value(30));
+  const Rows inner = {{"2", "2"}};
+  const Rows left = {{"1", std::nullopt}, {"2", "2"}};
+  const Rows right = {{"2", "2"}, {std::nullopt, "3"}};
+  const Rows full = {{"1", std::nullopt}, {"2", "2"}, {std::nullopt, "3"}};
+  const bool has_full = internal::EngineHasFullJoin(engine());
+  const struct {
+    JOIN_TYPE type;
+    const Rows* rows;
+  } cases[] = {{INNER_JOIN, &inner},
+               {LEFT_JOIN, &left},
+               {RIGHT_JOIN, &right},
+               // An engine without FULL JOIN keeps the type it had.
+               {FULL_JOIN, has_full ? &full : &inner}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    clsOrbelinEx b = Builder(GetParam());
+    b.AddField(u"id", u"join_left");
+    b.AddField(u"id", u"join_right");
+    b.SetupJoin(u"join_left", u"id", u"join_right", u"id", CLAUSE_EQUALS, c.type);
+    EXPECT_EQ(b.JoinType() == FULL_JOIN, c.type == FULL_JOIN && has_full);
+    // Row order of an outer join is the engine's: sorted here.
+    Rows rows = QueryBoth(*db_, b);
+    std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
+      return x.at(0).value_or(x.at(1).value_or("")) < y.at(0).value_or(y.at(1).value_or(""));
+    });
+    EXPECT_EQ(rows, *c.rows) << DescribeRows(rows);
   }
+
+  clsOrbelinEx written = Builder(GetParam());
+  written.AddField(u"v", u"join_right");
+  written.ComplexFromClause(u"FROM join_left JOIN join_right ON join_left.id = join_right.id");
+  written.AddSimpleWhereClause(u"v", Value(2), u"join_left");
+  EXPECT_EQ(QueryBoth(*db_, written), (Rows{{"20"}}));
   db_->Exec("DROP TABLE join_left");
   db_->Exec("DROP TABLE join_right");
 }

@@ -1,8 +1,10 @@
-// Text literals of the engine profiles on the real engines: each hostile text
-// is stored through its literal and read back equal, and "=" and LIKE (with
-// the "!" escape family) find exactly the rows that hold it, in columns of
-// the default and of another collation, UPDATE and DELETE touch exactly its
-// row. Both sessions of an engine run the same statement texts.
+// Texts on the real engines through clsOrbelinEx: each hostile text is
+// inserted and read back equal, "=", "<>" and the three pattern operators
+// (with EscapeWildcards and without) find exactly the rows they must, in
+// columns of the default and of another collation, and UPDATE and DELETE
+// touch exactly the text's own row. Every statement runs as SQL and as
+// ParameterizedSQL with Parameters bound; both sessions of an engine run the
+// same statement texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,18 +66,18 @@ const std::vector<TextCase>& Texts() {
 }
 
 struct TextColumn {
-  const char* name;
+  const char16_t* name;
   const char* type;
   bool latin1;  // holds only texts of Latin-1 characters
 };
 
 std::span<const TextColumn> ColumnsOf(Engine engine) {
-  static const TextColumn kPostgreSql[] = {{"a", "TEXT", false},
-                                           {"b", "TEXT COLLATE \"und-x-icu\"", false}};
-  static const TextColumn kMariaDb[] = {{"a", "MEDIUMTEXT", false},
-                                        {"b", "MEDIUMTEXT COLLATE utf8mb4_bin", false},
-                                        {"c", "MEDIUMTEXT CHARACTER SET latin1", true}};
-  static const TextColumn kSqlite[] = {{"a", "TEXT", false}, {"b", "TEXT COLLATE NOCASE", false}};
+  static const TextColumn kPostgreSql[] = {{u"a", "TEXT", false},
+                                           {u"b", "TEXT COLLATE \"und-x-icu\"", false}};
+  static const TextColumn kMariaDb[] = {{u"a", "MEDIUMTEXT", false},
+                                        {u"b", "MEDIUMTEXT COLLATE utf8mb4_bin", false},
+                                        {u"c", "MEDIUMTEXT CHARACTER SET latin1", true}};
+  static const TextColumn kSqlite[] = {{u"a", "TEXT", false}, {u"b", "TEXT COLLATE NOCASE", false}};
   switch (engine) {
     case Engine::kPostgreSql:
       return kPostgreSql;
@@ -91,34 +93,49 @@ bool Fits(const TextColumn& column, std::u16string_view text) {
          std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0xFF; });
 }
 
+// LIKE without an escape character: "%" any run, "_" any one character.
+bool LikeMatches(std::u16string_view s, std::u16string_view p) {
+  if (p.empty()) return s.empty();
+  if (p[0] == u'%') {
+    for (std::size_t i = 0; i <= s.size(); ++i) {
+      if (LikeMatches(s.substr(i), p.substr(1))) return true;
+    }
+    return false;
+  }
+  return !s.empty() && (p[0] == u'_' || p[0] == s[0]) && LikeMatches(s.substr(1), p.substr(1));
+}
+
+struct OperatorCase {
+  const char* label;
+  CLAUSE_OPERATOR op;
+  bool escape_wildcards;
+  // Whether a row holding row_text matches the condition on text.
+  bool (*matches)(std::u16string_view row_text, std::u16string_view text);
+};
+
+const OperatorCase kOperators[] = {
+    {"=", CLAUSE_EQUALS, false, [](auto row, auto text) { return row == text; }},
+    {"<>", CLAUSE_DOESNOTEQUAL, false, [](auto row, auto text) { return row != text; }},
+    {"LIKE escaped", CLAUSE_LIKE, true,
+     [](auto row, auto text) { return row.find(text) != std::u16string_view::npos; }},
+    {"STARTWITH escaped", CLAUSE_STARTWITH, true,
+     [](auto row, auto text) { return row.starts_with(text); }},
+    {"ENDWITH escaped", CLAUSE_ENDWITH, true,
+     [](auto row, auto text) { return row.ends_with(text); }},
+    // Without EscapeWildcards the value's % and _ are wildcards.
+    {"LIKE", CLAUSE_LIKE, false,
+     [](auto row, auto text) { return LikeMatches(row, u"%" + std::u16string(text) + u"%"); }},
+    {"STARTWITH", CLAUSE_STARTWITH, false,
+     [](auto row, auto text) { return LikeMatches(row, std::u16string(text) + u"%"); }},
+    {"ENDWITH", CLAUSE_ENDWITH, false,
+     [](auto row, auto text) { return LikeMatches(row, u"%" + std::u16string(text)); }},
+};
+
+bool IsPattern(CLAUSE_OPERATOR op) { return op != CLAUSE_EQUALS && op != CLAUSE_DOESNOTEQUAL; }
+
 // SQLite refuses LIKE patterns of more than 50,000 bytes
 // (SQLITE_MAX_LIKE_PATTERN_LENGTH).
 constexpr std::size_t kSqliteMaxPatternBytes = 50000;
-
-enum class Match { kExact, kStartsWith, kEndsWith, kContains };
-
-bool Matches(std::u16string_view row, std::u16string_view text, Match m) {
-  switch (m) {
-    case Match::kExact:
-      return row == text;
-    case Match::kStartsWith:
-      return row.starts_with(text);
-    case Match::kEndsWith:
-      return row.ends_with(text);
-    default:
-      return row.find(text) != std::u16string_view::npos;
-  }
-}
-
-// The LIKE condition that matches text literally in the way m says.
-std::string LikeCondition(const char* column, std::u16string_view text, Match m, Engine engine) {
-  std::u16string pattern;
-  if (m == Match::kEndsWith || m == Match::kContains) pattern.push_back(u'%');
-  const std::u16string_view suffix =
-      internal::AppendEscapedPatternValue(pattern, text, internal::WildcardEscape::kBang);
-  if (m == Match::kStartsWith || m == Match::kContains) pattern.push_back(u'%');
-  return std::string(column) + " LIKE " + TextSql(pattern, engine) + ToUtf8(suffix);
-}
 
 class TextLiteralTest : public ::testing::TestWithParam<ProfileSession> {
  protected:
@@ -126,17 +143,25 @@ class TextLiteralTest : public ::testing::TestWithParam<ProfileSession> {
     db_ = GetParam().connect();
     db_->Exec("DROP TABLE IF EXISTS lit_texts");
     std::string create = "CREATE TABLE lit_texts (id INTEGER PRIMARY KEY, hits INTEGER";
-    for (const TextColumn& c : Columns()) create += std::string(", ") + c.name + " " + c.type;
+    for (const TextColumn& c : Columns()) {
+      create += ", " + ToUtf8(c.name) + " " + c.type;
+    }
     db_->Exec(create + ")");
     const auto& texts = Texts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      std::string names = "id, hits", values = std::to_string(i) + ", 0";
+      SCOPED_TRACE(texts[i].label);
+      clsOrbelinEx b = Builder(GetParam());
+      b.StatementType(TYPE_INSERT);
+      b.AddTable(u"lit_texts");
+      std::vector<Value> names = {Value(u"id"), Value(u"hits")};
+      std::vector<Value> values = {Value(static_cast<std::int32_t>(i)), Value(0)};
       for (const TextColumn& c : Columns()) {
-        names += std::string(", ") + c.name;
-        values += ", " + (Fits(c, texts[i].text) ? TextSql(texts[i].text, engine()) : "NULL");
+        names.emplace_back(c.name);
+        values.push_back(Fits(c, texts[i].text) ? Value(texts[i].text) : Value());  // NULL
       }
-      ASSERT_EQ(db_->Exec("INSERT INTO lit_texts (" + names + ") VALUES (" + values + ")"), 1)
-          << texts[i].label;
+      b.AddFields(names);
+      b.AddValues(values);
+      ASSERT_EQ(ChangeBoth(*db_, b, "SELECT * FROM lit_texts WHERE id = " + std::to_string(i)), 1);
     }
   }
   void TearDown() override {
@@ -146,22 +171,29 @@ class TextLiteralTest : public ::testing::TestWithParam<ProfileSession> {
   Engine engine() const { return GetParam().engine; }
   std::span<const TextColumn> Columns() const { return ColumnsOf(engine()); }
 
-  // The ids of the rows where condition holds, in order, as texts.
-  std::vector<std::string> Ids(const std::string& condition) {
-    std::vector<std::string> ids;
-    for (const Row& row :
-         db_->Query("SELECT id FROM lit_texts WHERE " + condition + " ORDER BY id"))
-      ids.push_back(*row.at(0));
-    return ids;
+  // The ids of the rows where column op text holds, from the engine.
+  Rows Select(const TextColumn& column, const OperatorCase& o, const std::u16string& text) {
+    clsOrbelinEx b = Builder(GetParam());
+    b.EscapeWildcards(o.escape_wildcards);
+    b.AddField(u"id");
+    b.AddTable(u"lit_texts");
+    b.AddSimpleWhereClause(column.name, Value(text), {}, o.op);
+    b.AddOrderClause(u"id");
+    if (IsPattern(o.op) && engine() == Engine::kSqlite &&
+        ToUtf8(text).size() > kSqliteMaxPatternBytes) {
+      EXPECT_TRUE(BothFail(*db_, b)) << "SQLite took a pattern over its limit";
+      return ExpectedIds(column, o, text);
+    }
+    return QueryBoth(*db_, b);
   }
-  // The ids of the rows whose text in column matches text as m says.
-  std::vector<std::string> ExpectedIds(const TextColumn& column, std::u16string_view text,
-                                       Match m) {
-    std::vector<std::string> ids;
+  // The ids of the rows whose text in column matches as o says; NULL
+  // matches nothing.
+  Rows ExpectedIds(const TextColumn& column, const OperatorCase& o, std::u16string_view text) {
+    Rows ids;
     const auto& texts = Texts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (Fits(column, texts[i].text) && Matches(texts[i].text, text, m)) {
-        ids.push_back(std::to_string(i));
+      if (Fits(column, texts[i].text) && o.matches(texts[i].text, text)) {
+        ids.push_back({std::to_string(i)});
       }
     }
     return ids;
@@ -174,43 +206,33 @@ TEST_P(TextLiteralTest, EachTextReadsBackEqual) {
   const auto& texts = Texts();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(texts[i].label);
-    std::string select = "SELECT ";
+    clsOrbelinEx b = Builder(GetParam());
     Row expected;
     for (const TextColumn& c : Columns()) {
-      select += std::string(select.size() > 7 ? ", " : "") + c.name;
+      b.AddField(c.name);
       expected.push_back(Fits(c, texts[i].text) ? Cell(ToUtf8(texts[i].text)) : std::nullopt);
     }
-    const Rows rows = db_->Query(select + " FROM lit_texts WHERE id = " + std::to_string(i));
+    b.AddTable(u"lit_texts");
+    b.AddSimpleWhereClause(u"id", Value(static_cast<std::int32_t>(i)));
+    const Rows rows = QueryBoth(*db_, b);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0] == expected) << texts[i].label;
   }
 }
 
-TEST_P(TextLiteralTest, EqualsFindsExactlyItsOwnRow) {
+TEST_P(TextLiteralTest, EachOperatorFindsExactlyTheRowsItMust) {
   for (const TextCase& t : Texts()) {
-    for (const TextColumn& c : Columns()) {
-      if (!Fits(c, t.text)) continue;
-      SCOPED_TRACE(std::string(t.label) + " in " + c.type);
-      EXPECT_EQ(Ids(std::string(c.name) + " = " + TextSql(t.text, engine())),
-                ExpectedIds(c, t.text, Match::kExact));
-    }
-  }
-}
-
-TEST_P(TextLiteralTest, LikeWithEscapesMatchesTheCharactersLiterally) {
-  const Match kMatches[] = {Match::kExact, Match::kStartsWith, Match::kEndsWith, Match::kContains};
-  const char* kMatchLabels[] = {"exact", "starts with", "ends with", "contains"};
-  for (const TextCase& t : Texts()) {
-    for (const TextColumn& c : Columns()) {
-      if (!Fits(c, t.text)) continue;
-      for (int m = 0; m < 4; ++m) {
-        SCOPED_TRACE(std::string(t.label) + " in " + c.type + ", " + kMatchLabels[m]);
-        const std::string condition = LikeCondition(c.name, t.text, kMatches[m], engine());
-        if (engine() == Engine::kSqlite && ToUtf8(t.text).size() > kSqliteMaxPatternBytes) {
-          EXPECT_THROW(Ids(condition), EngineError);
-          continue;
-        }
-        EXPECT_EQ(Ids(condition), ExpectedIds(c, t.text, kMatches[m]));
+    for (const OperatorCase& o : kOperators) {
+      // Without escapes a backslash is LIKE's own escape character on
+      // PostgreSQL and on MariaDB in its default mode; EscapeWildcards is
+      // what makes such a pattern mean the same everywhere.
+      if (IsPattern(o.op) && !o.escape_wildcards && t.text.find(u'\\') != std::u16string::npos) {
+        continue;
+      }
+      for (const TextColumn& c : Columns()) {
+        if (!Fits(c, t.text)) continue;
+        SCOPED_TRACE(std::string(t.label) + " in " + c.type + ", " + o.label);
+        EXPECT_EQ(Select(c, o, t.text), ExpectedIds(c, o, t.text));
       }
     }
   }
@@ -221,14 +243,25 @@ TEST_P(TextLiteralTest, UpdateAndDeleteTouchExactlyTheirOwnRow) {
   std::int64_t left = static_cast<std::int64_t>(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(texts[i].label);
-    const std::string where = " WHERE a = " + TextSql(texts[i].text, engine());
-    EXPECT_EQ(db_->Exec("UPDATE lit_texts SET hits = hits + 1" + where), 1);
-    EXPECT_EQ(Ids("hits = 1"), std::vector<std::string>{std::to_string(i)});
-    EXPECT_EQ(db_->Exec("UPDATE lit_texts SET hits = 0" + where), 1);
-    EXPECT_EQ(db_->Exec("DELETE FROM lit_texts" + where), 1);
+    const std::string id = std::to_string(i);
+    clsOrbelinEx update = Builder(GetParam());
+    update.StatementType(TYPE_UPDATE);
+    update.AddTable(u"lit_texts");
+    update.AddFields({Value(u"hits")});
+    update.AddValues({Value(1)});
+    update.AddSimpleWhereClause(u"a", Value(texts[i].text));
+    EXPECT_EQ(ChangeBoth(*db_, update, "SELECT id FROM lit_texts WHERE hits = 1"), 1);
+    EXPECT_EQ(db_->Query("SELECT id FROM lit_texts WHERE hits = 1"), (Rows{{id}}));
+    db_->Exec("UPDATE lit_texts SET hits = 0");
+
+    clsOrbelinEx del = Builder(GetParam());
+    del.StatementType(TYPE_DELETE);
+    del.AddTable(u"lit_texts");
+    del.AddSimpleWhereClause(u"a", Value(texts[i].text));
+    EXPECT_EQ(ChangeBoth(*db_, del, "SELECT id FROM lit_texts ORDER BY id"), 1);
     --left;
     EXPECT_EQ(*db_->Query("SELECT COUNT(*) FROM lit_texts").at(0).at(0), std::to_string(left));
-    EXPECT_TRUE(Ids("id = " + std::to_string(i)).empty());
+    EXPECT_TRUE(db_->Query("SELECT id FROM lit_texts WHERE id = " + id).empty());
   }
 }
 
