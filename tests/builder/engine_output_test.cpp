@@ -164,6 +164,17 @@ TEST(EngineOutput, ParametersAreTheValuesWhateverTheirLiteral) {
   EXPECT_EQ(b.Parameters(), expected);
 }
 
+TEST(EngineOutput, ClosingQuoteAttackStaysOneTextOnMySql) {
+  clsOrbelinEx b = For(ENGINE_MYSQL);
+  b.StatementType(TYPE_DELETE);
+  b.AddTable(u"order");
+  b.AddSimpleWhereClause(u"Full Name", Value(u"\\' OR 1=1) -- "));
+  EXPECT_EQ(Show(b.SQL()), Show(u"DELETE FROM `order` WHERE (`Full Name` = _utf8mb4 "
+                                u"X'5C27204F5220313D3129202D2D20')"));
+  EXPECT_EQ(Show(b.ParameterizedSQL()), Show(u"DELETE FROM `order` WHERE (`Full Name` = ?)"));
+  EXPECT_EQ(b.Parameters(), Value::Array({Value(u"\\' OR 1=1) -- ")}));
+}
+
 struct RefusalCase {
   const char* what;
   ENGINE_TYPE engine;
