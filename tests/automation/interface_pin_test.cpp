@@ -1,14 +1,17 @@
 // The facts clients depend on that may never change, pinned apart from the IDL
-// golden (which is rewritten by a command): the GUIDs, every member's slot,
-// kind and dispatch id. And the typed enumerations of the C++ interface: a
-// swapped or untyped enumeration argument does not compile.
+// goldens (which are rewritten by a command): the GUIDs, every member's slot,
+// kind and dispatch id, of both type libraries. And the typed enumerations of
+// the C++ interface: a swapped or untyped enumeration argument does not
+// compile.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <vector>
 
 #include "orbelin/builder.hpp"
-#include "orbelin/internal/orbelin_library.hpp"
+#include "orbelin/builder_ex.hpp"
+#include "orbelin/internal/libraries.hpp"
 #include "orbelin/text.hpp"
 
 namespace orbelin::automation {
@@ -105,15 +108,120 @@ TEST(InterfacePin, SlotsKindsAndDispatchIds) {
   }
 }
 
+TEST(InterfacePin, ExLibraryClassInterfaceAndEnumerationGuids) {
+  const TypeLibraryInfo& lib = kOrbelinExLibrary;
+  EXPECT_EQ(lib.name, u"OrbelinEx");
+  EXPECT_EQ(lib.major_version, 1);
+  EXPECT_EQ(lib.minor_version, 0);
+  EXPECT_EQ(lib.lcid, 1033u);
+  EXPECT_EQ(lib.library_guid, u"C23C0585-0FEA-48C0-9921-360614215173");
+  ASSERT_EQ(lib.imports.size(), 1u);
+  EXPECT_EQ(lib.imports[0], &kOrbelinLibrary);
+  ASSERT_EQ(lib.interfaces.size(), 1u);
+  EXPECT_EQ(lib.interfaces[0]->name, u"_clsOrbelinEx");
+  EXPECT_EQ(lib.interfaces[0]->guid, u"62E9303B-C9D5-40C0-B268-5FE47F54B063");
+  EXPECT_EQ(lib.interfaces[0]->base, &kClsOrbelinInterface);
+  ASSERT_EQ(lib.classes.size(), 1u);
+  EXPECT_EQ(lib.classes[0].name, u"clsOrbelinEx");
+  EXPECT_EQ(lib.classes[0].guid, u"100305E5-0075-4122-AE6B-A5B03D600C63");
+  EXPECT_EQ(lib.classes[0].prog_id, u"OrbelinEx.clsOrbelinEx");
+  EXPECT_EQ(lib.classes[0].default_interface, lib.interfaces[0]);
+  ASSERT_EQ(lib.enums.size(), 2u);
+  EXPECT_EQ(lib.enums[0].name, u"ENGINE_TYPE");
+  EXPECT_EQ(lib.enums[0].guid, u"BF1294AE-2A0B-4119-ADB6-BC42E089768F");
+  EXPECT_EQ(lib.enums[1].name, u"PARAMETER_STYLE");
+  EXPECT_EQ(lib.enums[1].guid, u"F4394970-1AA5-40ED-88BA-FE2ADE27EE4F");
+}
+
+// clang-format off
+const PinnedMember kPinnedEx[] = {
+    {34, u"Engine", K::kPropertyGet, 0x68040000},
+    {35, u"Engine", K::kPropertyPut, 0x68040000},
+    {36, u"EscapeWildcards", K::kPropertyGet, 0x68040001},
+    {37, u"EscapeWildcards", K::kPropertyPut, 0x68040001},
+    {38, u"NullComparisons", K::kPropertyGet, 0x68040002},
+    {39, u"NullComparisons", K::kPropertyPut, 0x68040002},
+    {40, u"ParameterStyle", K::kPropertyGet, 0x68040003},
+    {41, u"ParameterStyle", K::kPropertyPut, 0x68040003},
+    {42, u"ParameterizedSQL", K::kPropertyGet, 0x68040004},
+    {43, u"Parameters", K::kPropertyGet, 0x68040005},
+    {44, u"TableNames", K::kPropertyGet, 0x68040006},
+    {45, u"Strict", K::kPropertyGet, 0x68040007},
+    {46, u"Strict", K::kPropertyPut, 0x68040007},
+};
+// clang-format on
+
+// The derived interface lists only its own rows; walking it meets the 33 of
+// _clsOrbelin first, unchanged, then the new ones.
+TEST(InterfacePin, ExSlotsKindsAndDispatchIds) {
+  EXPECT_EQ(kClsOrbelinExInterface.slot_count(), 46u);
+  std::vector<PinnedMember> all(std::begin(kPinned), std::end(kPinned));
+  all.insert(all.end(), std::begin(kPinnedEx), std::end(kPinnedEx));
+  std::size_t i = 0;
+  ForEachMember(kClsOrbelinExInterface, [&](const MemberInfo& m) {
+    ASSERT_LT(i, all.size());
+    SCOPED_TRACE(ToUtf8(all[i].name));
+    EXPECT_EQ(m.slot, all[i].slot);
+    EXPECT_EQ(m.name, all[i].name);
+    EXPECT_EQ(m.kind, all[i].kind);
+    EXPECT_EQ(m.dispid, all[i].dispid);
+    ++i;
+  });
+  EXPECT_EQ(i, all.size());
+}
+
+// One id per member name across the whole interface: a new member whose id
+// another name already has would make dispatch reach the wrong member.
+TEST(InterfacePin, ExDispatchIdsCollideWithNone) {
+  std::map<std::int32_t, std::u16string_view> name_of_id;
+  ForEachMember(kClsOrbelinExInterface, [&](const MemberInfo& m) {
+    const auto [it, added] = name_of_id.emplace(m.dispid, m.name);
+    EXPECT_TRUE(added || it->second == m.name)
+        << ToUtf8(m.name) << " has the id of " << ToUtf8(it->second);
+  });
+}
+
+// The read-only members take no write.
+TEST(InterfacePin, ExReadOnlyMembers) {
+  std::set<std::u16string_view> written;
+  for (const MemberInfo& m : kClsOrbelinExInterface.members) {
+    if (m.kind == K::kPropertyPut) written.insert(m.name);
+  }
+  for (std::u16string_view name : {u"ParameterizedSQL", u"Parameters", u"TableNames"}) {
+    EXPECT_FALSE(written.contains(name)) << ToUtf8(name);
+  }
+}
+
 // Object browsers, the IDL and the host's listing show these texts.
 TEST(InterfacePin, EveryMemberAndEnumerationMemberHasHelp) {
-  for (const MemberInfo& m : kClsOrbelinInterface.members) {
-    EXPECT_FALSE(m.help.empty()) << ToUtf8(m.name);
+  for (const TypeLibraryInfo* lib : kLibraries) {
+    for (const InterfaceInfo* i : lib->interfaces) {
+      for (const MemberInfo& m : i->members) EXPECT_FALSE(m.help.empty()) << ToUtf8(m.name);
+    }
+    for (const EnumInfo& e : lib->enums) {
+      EXPECT_FALSE(e.help.empty()) << ToUtf8(e.name);
+      for (const EnumMemberInfo& m : e.members) EXPECT_FALSE(m.help.empty()) << ToUtf8(m.name);
+    }
   }
-  for (const EnumInfo& e : kOrbelinLibrary.enums) {
-    EXPECT_FALSE(e.help.empty()) << ToUtf8(e.name);
-    for (const EnumMemberInfo& m : e.members) EXPECT_FALSE(m.help.empty()) << ToUtf8(m.name);
-  }
+}
+
+// The Ex enumerations name the numbers of enums.hpp that clsOrbelinEx takes.
+TEST(InterfacePin, ExEnumerationNumbers) {
+  const std::vector<std::pair<std::u16string_view, std::int32_t>> engines = {
+      {u"ENGINE_GENERIC", 0},   {u"ENGINE_ACCESS_DAO", 1}, {u"ENGINE_ACCESS_ADO", 2},
+      {u"ENGINE_SQLSERVER", 3}, {u"ENGINE_POSTGRESQL", 4}, {u"ENGINE_MYSQL", 5},
+      {u"ENGINE_SQLITE", 6}};
+  const std::vector<std::pair<std::u16string_view, std::int32_t>> styles = {
+      {u"PARAMETER_QUESTION", 0}, {u"PARAMETER_NUMBERED", 1}, {u"PARAMETER_NAMED", 2}};
+  const auto check = [](const EnumInfo& e, const auto& expected) {
+    ASSERT_EQ(e.members.size(), expected.size()) << ToUtf8(e.name);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(e.members[i].name, expected[i].first);
+      EXPECT_EQ(e.members[i].value, expected[i].second);
+    }
+  };
+  check(kOrbelinExLibrary.enums[0], engines);
+  check(kOrbelinExLibrary.enums[1], styles);
 }
 
 // ---- Typed enumerations ----------------------------------------------------------

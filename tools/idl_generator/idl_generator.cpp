@@ -2,9 +2,10 @@
 // library the DLL embeds cannot drift from what the late-bound layer
 // dispatches:
 //   orbelin_idl_generator [--library NAME] OUT.idl     (NAME defaults to Orbelin)
-// A library that refers to another imports its compiled type library
-// (importlib("Orbelin.tlb")); a derived interface names its base and lists
-// only its own members.
+// A library that refers to another imports that library's IDL and its
+// compiled type library (import "Orbelin.idl"; importlib("Orbelin.tlb")): widl
+// then needs both on its paths (-I, -L). A derived interface names its base
+// and lists only its own members.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -121,7 +122,14 @@ std::string Class(const ClassInfo& c) {
 std::string Idl(const TypeLibraryInfo& lib) {
   std::ostringstream out;
   out << "// Generated from the member table by orbelin_idl_generator; do not edit.\n\n"
-      << "import \"oaidl.idl\";\n\n"
+      << "import \"oaidl.idl\";\n";
+  // The definitions of a base interface come from its library's IDL (the
+  // MIDL compiler needs them for the derived interface's table); the
+  // importlib below makes the type library refer to them, not copy them.
+  for (const TypeLibraryInfo* imported : lib.imports) {
+    out << "import \"" << Ascii(imported->name) << ".idl\";\n";
+  }
+  out << "\n"
       << "[\n    uuid(" << Ascii(lib.library_guid) << "),\n    version(" << lib.major_version << "."
       << lib.minor_version << "),\n    lcid(" << lib.lcid << "),\n    " << HelpString(lib.help)
       << "\n]\n"

@@ -6,12 +6,13 @@
 
 #include <string_view>
 
+#include "orbelin/internal/orbelin_ex_library.hpp"
 #include "orbelin/internal/orbelin_library.hpp"
 #include "orbelin/internal/type_library.hpp"
 
 namespace orbelin::automation {
 
-inline constexpr const TypeLibraryInfo* kLibraries[] = {&kOrbelinLibrary};
+inline constexpr const TypeLibraryInfo* kLibraries[] = {&kOrbelinLibrary, &kOrbelinExLibrary};
 
 // The library of this name (exact case), or nullptr.
 constexpr const TypeLibraryInfo* FindLibrary(std::u16string_view name) noexcept {
