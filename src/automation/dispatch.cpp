@@ -1,6 +1,7 @@
-// Late-bound calls on clsOrbelin: the member table says which members exist,
-// their ids, kinds and parameters; this file holds only the handler of each
-// row, bound to it by slot when the code compiles (member_binding.hpp).
+// Late-bound calls on clsOrbelin through _clsOrbelin: the member table says
+// which members exist, their ids, kinds and parameters; this file holds only
+// the handler of each row, bound to it by slot when the code compiles
+// (member_binding.hpp). clsOrbelinEx reaches these rows too (dispatch_ex.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "automation/arguments.hpp"
+#include "automation/handlers.hpp"
 #include "automation/member_binding.hpp"
 #include "base/text_util.hpp"
 #include "orbelin/dispatch.hpp"
@@ -22,47 +24,8 @@ using automation::MemberInfo;
 using automation::MemberKind;
 using K = MemberKind;
 
-// The handlers that only pass one converted argument on, or read one value.
-// A pointer to an overloaded member (a property's read and write) takes the
-// overload whose type the template parameter names.
-template <void (clsOrbelin::*kMember)()>
-Value Run(clsOrbelin& b, Arguments&) {
-  (b.*kMember)();
-  return {};
-}
-template <void (clsOrbelin::*kMember)(std::u16string_view)>
-Value RunWithText(clsOrbelin& b, Arguments& a) {
-  (b.*kMember)(a.Text(0));
-  return {};
-}
-template <void (clsOrbelin::*kMember)(const Value&)>
-Value RunWithValue(clsOrbelin& b, Arguments& a) {
-  (b.*kMember)(a.AsValue(0));
-  return {};
-}
-template <void (clsOrbelin::*kMember)(std::span<const Value>)>
-Value RunWithAll(clsOrbelin& b, Arguments& a) {
-  (b.*kMember)(a.All());
-  return {};
-}
-template <void (clsOrbelin::*kMember)(bool)>
-Value PutBoolean(clsOrbelin& b, Arguments& a) {
-  (b.*kMember)(a.Boolean(0));
-  return {};
-}
-template <typename Enumeration, void (clsOrbelin::*kMember)(Enumeration)>
-Value PutEnum(clsOrbelin& b, Arguments& a) {
-  (b.*kMember)(a.Enum<Enumeration>(0));
-  return {};
-}
-template <typename Result, Result (clsOrbelin::*kMember)() const>
-Value Get(clsOrbelin& b, Arguments&) {
-  return Value((b.*kMember)());
-}
-template <typename Enumeration, Enumeration (clsOrbelin::*kMember)() const>
-Value GetEnum(clsOrbelin& b, Arguments&) {
-  return Value(std::int32_t{(b.*kMember)()});
-}
+using B = clsOrbelin;
+using namespace automation::handlers;
 
 // One entry per row of the member table, in slot order; ids, parameters and
 // their order come from the table. Arguments are read into locals first so
@@ -94,9 +57,9 @@ constexpr automation::Handler<clsOrbelin> kHandlers[] = {
        if (op != given_op) a.WriteBack(3, op);
        return {};
      }},
-    {u"Reset", K::kMethod, Run<&clsOrbelin::Reset>},
-    {u"StatementType", K::kPropertyGet, GetEnum<STATEMENT_TYPE, &clsOrbelin::StatementType>},
-    {u"StatementType", K::kPropertyPut, PutEnum<STATEMENT_TYPE, &clsOrbelin::StatementType>},
+    {u"Reset", K::kMethod, Run<B, &B::Reset>},
+    {u"StatementType", K::kPropertyGet, GetEnum<B, STATEMENT_TYPE, &B::StatementType>},
+    {u"StatementType", K::kPropertyPut, PutEnum<B, STATEMENT_TYPE, &B::StatementType>},
     {u"AddOrderClause", K::kMethod,
      [](clsOrbelin& b, Arguments& a) -> Value {
        const auto field = a.Text(0);
@@ -113,7 +76,7 @@ constexpr automation::Handler<clsOrbelin> kHandlers[] = {
        b.AddComplexWhereClause(clause, logic);
        return {};
      }},
-    {u"AddTable", K::kMethod, RunWithText<&clsOrbelin::AddTable>},
+    {u"AddTable", K::kMethod, RunWithText<B, &B::AddTable>},
     {u"SetupJoin", K::kMethod,
      [](clsOrbelin& b, Arguments& a) -> Value {
        const auto table1 = a.Text(0);
@@ -132,52 +95,33 @@ constexpr automation::Handler<clsOrbelin> kHandlers[] = {
        b.ListAddFields(list, table);
        return {};
      }},
-    {u"ListAddValues", K::kMethod, RunWithValue<&clsOrbelin::ListAddValues>},
-    {u"AddFields", K::kMethod, RunWithAll<&clsOrbelin::AddFields>},
-    {u"ComplexFromClause", K::kPropertyPut, RunWithText<&clsOrbelin::ComplexFromClause>},
-    {u"ComplexFromClause", K::kPropertyGet, Get<std::u16string, &clsOrbelin::ComplexFromClause>},
-    {u"TableCount", K::kPropertyGet, Get<std::int32_t, &clsOrbelin::TableCount>},
-    {u"AddValues", K::kMethod, RunWithAll<&clsOrbelin::AddValues>},
-    {u"AddValue", K::kMethod, RunWithValue<&clsOrbelin::AddValue>},
-    {u"AutoQuote", K::kPropertyGet, Get<bool, &clsOrbelin::AutoQuote>},
-    {u"AutoQuote", K::kPropertyPut, PutBoolean<&clsOrbelin::AutoQuote>},
-    {u"AutoLike", K::kPropertyGet, Get<bool, &clsOrbelin::AutoLike>},
-    {u"AutoLike", K::kPropertyPut, PutBoolean<&clsOrbelin::AutoLike>},
-    {u"ClearFromClause", K::kMethod, Run<&clsOrbelin::ClearFromClause>},
-    {u"ClearWhereClause", K::kMethod, Run<&clsOrbelin::ClearWhereClause>},
-    {u"ClearOrderClause", K::kMethod, Run<&clsOrbelin::ClearOrderClause>},
-    {u"ClearFields", K::kMethod, Run<&clsOrbelin::ClearFields>},
-    {u"ClearValues", K::kMethod, Run<&clsOrbelin::ClearValues>},
-    {u"JoinType", K::kPropertyGet, GetEnum<JOIN_TYPE, &clsOrbelin::JoinType>},
-    {u"JoinType", K::kPropertyPut, PutEnum<JOIN_TYPE, &clsOrbelin::JoinType>},
-    {u"SQLType", K::kPropertyGet, GetEnum<SQL_TYPE, &clsOrbelin::SQLType>},
-    {u"SQLType", K::kPropertyPut, PutEnum<SQL_TYPE, &clsOrbelin::SQLType>},
-    {u"AutoBracket", K::kPropertyGet, Get<bool, &clsOrbelin::AutoBracket>},
-    {u"AutoBracket", K::kPropertyPut, PutBoolean<&clsOrbelin::AutoBracket>},
+    {u"ListAddValues", K::kMethod, RunWithValue<B, &B::ListAddValues>},
+    {u"AddFields", K::kMethod, RunWithAll<B, &B::AddFields>},
+    {u"ComplexFromClause", K::kPropertyPut, RunWithText<B, &B::ComplexFromClause>},
+    {u"ComplexFromClause", K::kPropertyGet, Get<B, std::u16string, &B::ComplexFromClause>},
+    {u"TableCount", K::kPropertyGet, Get<B, std::int32_t, &B::TableCount>},
+    {u"AddValues", K::kMethod, RunWithAll<B, &B::AddValues>},
+    {u"AddValue", K::kMethod, RunWithValue<B, &B::AddValue>},
+    {u"AutoQuote", K::kPropertyGet, Get<B, bool, &B::AutoQuote>},
+    {u"AutoQuote", K::kPropertyPut, PutBoolean<B, &B::AutoQuote>},
+    {u"AutoLike", K::kPropertyGet, Get<B, bool, &B::AutoLike>},
+    {u"AutoLike", K::kPropertyPut, PutBoolean<B, &B::AutoLike>},
+    {u"ClearFromClause", K::kMethod, Run<B, &B::ClearFromClause>},
+    {u"ClearWhereClause", K::kMethod, Run<B, &B::ClearWhereClause>},
+    {u"ClearOrderClause", K::kMethod, Run<B, &B::ClearOrderClause>},
+    {u"ClearFields", K::kMethod, Run<B, &B::ClearFields>},
+    {u"ClearValues", K::kMethod, Run<B, &B::ClearValues>},
+    {u"JoinType", K::kPropertyGet, GetEnum<B, JOIN_TYPE, &B::JoinType>},
+    {u"JoinType", K::kPropertyPut, PutEnum<B, JOIN_TYPE, &B::JoinType>},
+    {u"SQLType", K::kPropertyGet, GetEnum<B, SQL_TYPE, &B::SQLType>},
+    {u"SQLType", K::kPropertyPut, PutEnum<B, SQL_TYPE, &B::SQLType>},
+    {u"AutoBracket", K::kPropertyGet, Get<B, bool, &B::AutoBracket>},
+    {u"AutoBracket", K::kPropertyPut, PutBoolean<B, &B::AutoBracket>},
 };
 
 constexpr auto kBound = automation::BindInterface<clsOrbelin, kClsOrbelinInterface, kHandlers>();
 
 }  // namespace
-
-std::optional<DispId> GetMemberId(std::u16string_view name) noexcept {
-  std::optional<DispId> id;
-  automation::ForEachMember(kClsOrbelinInterface, [&](const MemberInfo& m) {
-    if (!id && internal::EqualsNoCase(m.name, name)) id = m.dispid;
-  });
-  return id;
-}
-
-std::optional<DispId> GetParameterId(DispId member, std::u16string_view name) noexcept {
-  std::optional<DispId> id;
-  automation::ForEachMember(kClsOrbelinInterface, [&](const MemberInfo& m) {
-    if (id || m.dispid != member || m.kind == MemberKind::kPropertyGet) return;
-    for (std::size_t i = 0; i < m.params.size(); ++i) {
-      if (internal::EqualsNoCase(m.params[i].name, name)) id = static_cast<DispId>(i);
-    }
-  });
-  return id;
-}
 
 Value Invoke(clsOrbelin& target, DispId member, std::uint16_t flags, std::span<Value> args) {
   const auto* bound = automation::Resolve<kBound>(member, flags);

@@ -1,6 +1,6 @@
-// Late-bound dispatch: every member reached by name and id with the effect of
-// the direct call, the dispatch-level errors, omitted arguments, coercion and
-// the write-back of Op.
+// Late-bound dispatch of _clsOrbelin: every member reached by name and id
+// with the effect of the direct call (on clsOrbelinEx too), the
+// dispatch-level errors, omitted arguments, coercion and the write-back of Op.
 #include "orbelin/dispatch.hpp"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,9 @@ Value Call(clsOrbelin& b, std::u16string_view name, std::uint16_t flags,
 }
 
 // A builder with something in every list, so that each member has an effect.
-clsOrbelin Filled() {
-  clsOrbelin b;
+template <typename Builder = clsOrbelin>
+Builder Filled() {
+  Builder b;
   b.AddTable(u"T");
   b.AddField(u"F");
   b.AddValue(Value(1));
@@ -151,17 +152,26 @@ const std::vector<MemberCase>& MemberCases() {
   return cases;
 }
 
-TEST(Invoke, EveryMemberActsAsItsDirectCall) {
+// Builder is clsOrbelin, or clsOrbelinEx reached through _clsOrbelinEx,
+// which has the same 33 members with the same ids.
+template <typename Builder>
+void ExpectEveryMemberActsAsItsDirectCall() {
   for (const MemberCase& c : MemberCases()) {
     SCOPED_TRACE(ToUtf8(c.name));
-    clsOrbelin dispatched = Filled();
-    clsOrbelin direct = Filled();
+    Builder dispatched = Filled<Builder>();
+    Builder direct = Filled<Builder>();
     std::vector<Value> args = c.args;
     EXPECT_EQ(ErrorOf([&] { Invoke(dispatched, Id(c.name), c.flags, args); }), 0);
     c.direct(direct);
     EXPECT_TRUE(StateAccess::Of(dispatched) == StateAccess::Of(direct));
     EXPECT_EQ(dispatched.SQL(), direct.SQL());
   }
+}
+
+TEST(Invoke, EveryMemberActsAsItsDirectCall) { ExpectEveryMemberActsAsItsDirectCall<clsOrbelin>(); }
+
+TEST(Invoke, EveryMemberActsAsItsDirectCallOnClsOrbelinEx) {
+  ExpectEveryMemberActsAsItsDirectCall<clsOrbelinEx>();
 }
 
 TEST(Invoke, EveryMemberOfTheTypeLibraryHasACase) {
