@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NullBuffer sink;
   std::ostream out(&sink);
   {
-    orbelin::host::Runner runner(out);
+    // clsOrbelin first; "New \"OrbelinEx.clsOrbelinEx\"" switches the class.
+    orbelin::host::Runner runner(out, *orbelin::ClassFactory::Find(u"Orbelin.clsOrbelin"));
     std::size_t failures = 0;
     const auto end = orbelin::host::RunScript(
         script, runner, false, [&](std::size_t, const orbelin::Error&) { ++failures; });

@@ -48,7 +48,7 @@ CASES = [
     Case("failed call, standard input", ["-"], stdin=TYPO,
          out="before\nafter\n", err=f"<stdin>:4: {NOT_SUPPORTED}\n", status=1),
     Case("failed Print and property read", ["{script}"],
-         'Print Array(1)\nStatementType = TYPE_INSERT\nPrint SQL\nPrint "end"\n',
+         'Print TypedArray(3, 1)\nStatementType = TYPE_INSERT\nPrint SQL\nPrint "end"\n',
          out="end\n",
          err="{script}:1: Error 13: Type mismatch\n{script}:3: Error 9: Subscript out of range\n",
          status=1),
@@ -83,6 +83,23 @@ CASES = [
          status=2, err_contains="--arg needs a NAME and a VALUE"),
     Case("-- ends the options", ["--", "-x.orb"], out="dash\n"),
     Case("a dash name without --", ["-x.orb"], status=2, err_contains="unknown option '-x.orb'"),
+    # The class: --class chooses it, New "ProgID" switches it, and an unknown
+    # ProgID is a failed call that keeps the instance.
+    Case("--class in any letter case", ["--class", "orbelinex.CLSORBELINEX", "{script}"],
+         'Strict = True\nPrint Strict\nNew\nPrint Strict\n', out="True\nFalse\n"),
+    Case("New with an unknown ProgID", ["{script}"],
+         'AddTable "T"\nNew "Orbelin.NoSuchClass"\nPrint SQL\nNew "OrbelinEx.clsOrbelinEx"\n'
+         'Print TableCount\nPrint ParameterizedSQL\n',
+         out="SELECT * FROM T\n0\n\n",
+         err="{script}:2: Error 429: Cannot create object\n", status=1),
+    Case("New with a class GUID is no ProgID", ["--transcript", "{script}"],
+         'New "{100305E5-0075-4122-AE6B-A5B03D600C63}"\nPrint Strict\n',
+         out="Error 429: Cannot create object\n"
+             f"{NOT_SUPPORTED}\n"),
+    Case("--class with an unknown ProgID", ["--class", "Orbelin.clsNothing", "{script}"],
+         'Print "x"\n', status=2, err_contains="no class has the ProgID 'Orbelin.clsNothing'"),
+    Case("--class without its PROGID", ["{script}", "--class"], 'Print "x"\n',
+         status=2, err_contains="--class needs a PROGID"),
     Case("CIntPtr over the 64-bit range", ["{script}"],
          f"Print CIntPtr({INT64_MAX})\nPrint CIntPtr({INT64_MIN})\n"
          f"$n = CIntPtr({INT64_MIN})\nPrint $n\nPrint CIntPtr(CLng(-5))\n",

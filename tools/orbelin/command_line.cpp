@@ -3,19 +3,22 @@
 
 #include <string_view>
 
+#include "interface_view.hpp"
 #include "orbelin/text.hpp"
 #include "script_text.hpp"
 
 namespace orbelin::host {
 
 const char kUsage[] =
-    R"(Usage: orbelin [--strict] [--transcript] [--arg NAME VALUE]... [--] [FILE | -]
-       orbelin --list | --help | --version
+    R"(Usage: orbelin [--class PROGID] [--strict] [--transcript] [--arg NAME VALUE]...
+               [--] [FILE | -]
+       orbelin [--class PROGID] --list | --help | --version
 
 Runs a call script against one instance of clsOrbelin, the SQL statement
-builder, created through its class factory ("Orbelin.clsOrbelin"). Every call
-goes late-bound through the automation surface: the member is looked up by
-name and invoked by dispatch id with the arguments as Values. With no FILE, or
+builder, created through its class factory ("Orbelin.clsOrbelin"), or of
+clsOrbelinEx ("OrbelinEx.clsOrbelinEx") with --class. Every call goes
+late-bound through the automation surface: the member is looked up by name
+and invoked by dispatch id with the arguments as Values. With no FILE, or
 with "-", the script is read from standard input. Scripts are UTF-8.
 
 Statements, one per line ("'" starts a comment; a line starting with "#" is one):
@@ -24,6 +27,8 @@ Statements, one per line ("'" starts a comment; a line starting with "#" is one)
   Print item               print a readable property, a $variable or a literal
   $name = arg              set a variable (passed by reference as an argument)
   New                      release the instance and start a fresh one
+  New "ProgID"             the same with an instance of that class (any case);
+                           an unknown ProgID fails with 429, keeping the instance
 Names, keywords and variables are matched without regard to letter case.
 "orbelin --list" shows every member with its parameters, and the enumerations.
 
@@ -38,7 +43,8 @@ Values:
   A $variable stands only as a whole argument, not inside a value.
 
 Print writes the text form of a value to standard output, Null for null and
-nothing for empty. A failed call writes "FILE:LINE: Error N: description" to
+nothing for empty; an array of Values as the literal that makes it
+(Array("a", 5, CDbl(1.5)), ArrayFrom(1, ...) for another lower bound). A failed call writes "FILE:LINE: Error N: description" to
 standard error ("<stdin>" for standard input) and the script goes on.
 
 Options:
@@ -49,7 +55,10 @@ Options:
                       character, line feeds included) before the first line
                       runs; repeatable. The way to pass outside data to a
                       script without quoting it into the script's text.
-  --list              list the members and enumerations, then exit
+  --class PROGID      the class of the first instance and of New without a
+                      ProgID: Orbelin.clsOrbelin (the default) or
+                      OrbelinEx.clsOrbelinEx, in any letter case
+  --list              list the members and enumerations of the class, then exit
   --help              print this text
   --version           print the version
   --                  end of options (a FILE named "-x.orb" can follow)
@@ -65,6 +74,15 @@ namespace {
 // The decoder turns every malformed sequence into U+FFFD, so only well-formed
 // UTF-8 comes back unchanged from the round trip.
 bool IsUtf8(std::string_view s) { return ToUtf8(FromUtf8(s)) == s; }
+
+// "Orbelin.clsOrbelin or OrbelinEx.clsOrbelinEx"
+std::string ProgIdList() {
+  std::string list;
+  for (const InterfaceView& view : ClassInterfaces()) {
+    list += (list.empty() ? "" : " or ") + view.prog_id;
+  }
+  return list;
+}
 
 }  // namespace
 
@@ -89,6 +107,15 @@ Options ParseCommandLine(int argc, const char* const* argv) {
       return options;
     } else if (arg == "--list") {
       options.action = Options::Action::kList;
+    } else if (arg == "--class") {
+      if (argc - i < 2) throw UsageError("--class needs a PROGID");
+      const std::string prog_id = argv[++i];
+      const InterfaceView* view = FindClassInterface(prog_id);
+      if (view == nullptr) {
+        throw UsageError("--class: no class has the ProgID '" + prog_id + "' (" + ProgIdList() +
+                         ")");
+      }
+      options.class_prog_id = view->prog_id;
     } else if (arg == "--strict") {
       options.strict = true;
     } else if (arg == "--transcript") {

@@ -17,6 +17,9 @@ struct Options {
   // --arg NAME VALUE, in order: NAME without "$", VALUE as given (UTF-8).
   std::vector<std::pair<std::string, std::string>> variables;
   std::string path;  // empty or "-": standard input
+  // --class: the ProgID of the class of the first instance and of New
+  // without a ProgID, as a creatable class spells it.
+  std::string class_prog_id = "Orbelin.clsOrbelin";
 };
 
 // A command line the host does not take; the message says why.
@@ -28,7 +31,8 @@ class UsageError : public std::runtime_error {
 // Reads argv. --help and --version end the reading where they stand; "--"
 // makes every later argument a file name. Throws UsageError for an unknown
 // option, an --arg without its NAME and VALUE, a NAME that is not a
-// variable name, a VALUE that is not UTF-8, or more than one script.
+// variable name, a VALUE that is not UTF-8, a --class without a ProgID or
+// with one no class has, or more than one script.
 Options ParseCommandLine(int argc, const char* const* argv);
 
 extern const char kUsage[];

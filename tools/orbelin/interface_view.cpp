@@ -2,8 +2,9 @@
 // of that table by the host is in this file.
 #include "interface_view.hpp"
 
-#include "orbelin/internal/orbelin_library.hpp"
+#include "orbelin/internal/libraries.hpp"
 #include "orbelin/text.hpp"
+#include "script_text.hpp"
 
 namespace orbelin::host {
 namespace {
@@ -53,6 +54,20 @@ const char* KindName(MemberKind kind) {
   return "?";
 }
 
+EnumView ViewOf(const automation::EnumInfo& e) {
+  EnumView view{Utf8(e.name), {}};
+  for (const auto& m : e.members) view.members.push_back({Utf8(m.name), m.value});
+  return view;
+}
+
+// The enumerations of a library's imports, then its own.
+void AddEnumerations(const automation::TypeLibraryInfo& library, std::vector<EnumView>& out) {
+  for (const automation::TypeLibraryInfo* imported : library.imports) {
+    AddEnumerations(*imported, out);
+  }
+  for (const auto& e : library.enums) out.push_back(ViewOf(e));
+}
+
 InterfaceView Build(const automation::TypeLibraryInfo& library, const automation::ClassInfo& cls) {
   InterfaceView view;
   view.class_name = Utf8(cls.name);
@@ -68,20 +83,39 @@ InterfaceView Build(const automation::TypeLibraryInfo& library, const automation
     }
     view.members.push_back(std::move(member));
   });
-  for (const auto& e : library.enums) {
-    EnumView en{Utf8(e.name), {}};
-    for (const auto& m : e.members) en.members.push_back({Utf8(m.name), m.value});
-    view.enums.push_back(std::move(en));
-  }
+  AddEnumerations(library, view.enums);
   return view;
 }
 
 }  // namespace
 
-const InterfaceView& ClassInterface() {
-  static const InterfaceView view =
-      Build(automation::kOrbelinLibrary, automation::kClsOrbelinClass);
-  return view;
+const std::vector<InterfaceView>& ClassInterfaces() {
+  static const std::vector<InterfaceView> views = [] {
+    std::vector<InterfaceView> all;
+    for (const automation::TypeLibraryInfo* library : automation::kLibraries) {
+      for (const auto& cls : library->classes) all.push_back(Build(*library, cls));
+    }
+    return all;
+  }();
+  return views;
+}
+
+const InterfaceView* FindClassInterface(std::string_view prog_id) {
+  for (const InterfaceView& view : ClassInterfaces()) {
+    if (EqualsNoCase(view.prog_id, prog_id)) return &view;
+  }
+  return nullptr;
+}
+
+const std::vector<EnumView>& AllEnumerations() {
+  static const std::vector<EnumView> all = [] {
+    std::vector<EnumView> enums;
+    for (const automation::TypeLibraryInfo* library : automation::kLibraries) {
+      for (const auto& e : library->enums) enums.push_back(ViewOf(e));
+    }
+    return enums;
+  }();
+  return all;
 }
 
 }  // namespace orbelin::host

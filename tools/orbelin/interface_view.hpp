@@ -1,5 +1,5 @@
-// What the host knows of the class it drives, in the host's own terms: its
-// members with their parameters, and the enumerations. Filled from the type
+// What the host knows of the classes it drives, in the host's own terms:
+// their members with their parameters, and the enumerations. Filled from the type
 // library's table (interface_view.cpp is the one file that reads it), so
 // the parser's enumeration names and --list have one source.
 #ifndef ORBELIN_TOOLS_INTERFACE_VIEW_HPP_
@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orbelin::host {
@@ -45,12 +46,22 @@ struct InterfaceView {
   std::string class_name;           // clsOrbelin
   std::string interface_name;       // _clsOrbelin
   std::string prog_id;              // Orbelin.clsOrbelin
-  std::vector<MemberView> members;  // in slot order
-  std::vector<EnumView> enums;      // in the type library's order
+  std::vector<MemberView> members;  // in slot order, a base interface's first
+  // The enumerations its members can take: those of the libraries its
+  // library refers to first, then its own, each in its library's order.
+  std::vector<EnumView> enums;
 };
 
-// The class the host creates, built once on first use.
-const InterfaceView& ClassInterface();
+// Every creatable class, in the order of the type libraries. Built once on
+// first use.
+const std::vector<InterfaceView>& ClassInterfaces();
+
+// The creatable class of this ProgID (any letter case), or nullptr.
+const InterfaceView* FindClassInterface(std::string_view prog_id);
+
+// Every enumeration of every type library, for the names a script may use
+// whichever class it drives.
+const std::vector<EnumView>& AllEnumerations();
 
 }  // namespace orbelin::host
 

@@ -1,10 +1,9 @@
-// orbelin: runs a call script against clsOrbelin through its automation
-// surface. Print output goes to standard output; a failed call's error line
-// goes to standard error with its file and line (or, with --transcript, to
-// standard output in its place). Exit status 0 when every call succeeded, 1
-// when one failed (with --transcript only when --strict stopped the run), 2
-// for a line that does not parse, a file that cannot be read or a bad
-// command line.
+// orbelin: runs a call script against clsOrbelin (or the class --class
+// names) through its automation surface. Print output goes to standard output; a failed call's
+// error line goes to standard error with its file and line (or, with --transcript, to standard
+// output in its place). Exit status 0 when every call succeeded, 1 when one failed (with
+// --transcript only when --strict stopped the run), 2 for a line that does not parse, a file that
+// cannot be read or a bad command line.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "command_line.hpp"
+#include "interface_view.hpp"
 #include "member_list.hpp"
 #include "orbelin/text.hpp"
 #include "runner.hpp"
@@ -52,7 +52,9 @@ int Run(const Options& options) {
     name = options.path;
   }
 
-  orbelin::host::Runner runner(std::cout);
+  const orbelin::ClassFactory* factory =
+      orbelin::ClassFactory::Find(orbelin::FromUtf8(options.class_prog_id));
+  orbelin::host::Runner runner(std::cout, *factory);
   for (const auto& [variable, value] : options.variables) {
     runner.SetVariable(variable, orbelin::Value(orbelin::FromUtf8(value)));
   }
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
       std::cout << "orbelin " << ORBELIN_VERSION << '\n';
       return 0;
     case Options::Action::kList:
-      orbelin::host::WriteMemberList(std::cout, orbelin::host::ClassInterface());
+      orbelin::host::WriteMemberList(std::cout,
+                                     *orbelin::host::FindClassInterface(options.class_prog_id));
       return 0;
     case Options::Action::kRun:
       break;

@@ -1,16 +1,17 @@
 // Runs parsed call-script statements, and whole scripts, against one
-// instance of clsOrbelin through late-bound dispatch.
+// instance of clsOrbelin or clsOrbelinEx through late-bound dispatch.
 #include "runner.hpp"
 
 #include <vector>
 
 #include "orbelin/text.hpp"
+#include "script_text.hpp"
+#include "value_literal.hpp"
 
 namespace orbelin::host {
 
-Runner::Runner(std::ostream& out) : out_(out), factory_(ClassFactory::Find(u"Orbelin.clsOrbelin")) {
-  object_ = factory_->CreateInstance();
-}
+Runner::Runner(std::ostream& out, const ClassFactory& default_class)
+    : out_(out), default_class_(default_class), object_(default_class.CreateInstance()) {}
 
 void Runner::SetVariable(std::string_view name, Value value) {
   Variable(Lower(name)) = std::move(value);
@@ -29,18 +30,42 @@ Value Runner::Pass(const Argument& argument) {
 }
 
 Value Runner::Call(const std::u16string& member, std::uint16_t flags, std::span<Value> args) {
-  const auto id = GetMemberId(member);
+  const auto id = object_->GetMemberId(member);
   if (!id) throw Error::FromNumber(kErrNotSupported);
   return object_->Invoke(*id, flags, args);
 }
 
-// The display form: a value's text form, "Null" for null.
+// The display form: a value's text form, "Null" for null, and for a
+// one-dimensional array of Values the literal that makes it. Any other array,
+// or one holding a value no literal makes, has no display form: Error 13.
 void Runner::Display(const Value& v) {
   if (v.kind() == kNull) {
     out_ << "Null\n";
     return;
   }
+  if (v.is_array()) {
+    const auto literal = LiteralOf(v);
+    if (!literal) throw Error::FromNumber(kErrTypeMismatch);
+    out_ << *literal << '\n';
+    return;
+  }
   out_ << ToUtf8(TextForm(v)) << '\n';
+}
+
+void Runner::Renew(const Statement& s) {
+  const ClassFactory* factory = &default_class_;
+  if (!s.args.empty()) {
+    const Value prog_id = Pass(s.args.front());
+    const std::u16string name = ToText(prog_id);
+    factory = ClassFactory::Find(name);
+    // Find takes a class GUID too; New takes ProgIDs only, as CreateObject.
+    if (factory != nullptr && !EqualsNoCase(ToUtf8(factory->prog_id()), ToUtf8(name))) {
+      factory = nullptr;
+    }
+    if (factory == nullptr) throw Error(kErrCannotCreateObject, u"Cannot create object");
+  }
+  object_.reset();
+  object_ = factory->CreateInstance();
 }
 
 std::optional<Error> Runner::Run(const Statement& s) {
@@ -70,8 +95,7 @@ std::optional<Error> Runner::Run(const Statement& s) {
         Variable(s.variable) = Pass(s.args.front()).Own();
         break;
       case Statement::Kind::kNew:
-        object_.reset();
-        object_ = factory_->CreateInstance();
+        Renew(s);
         break;
     }
   } catch (const Error& e) {

@@ -1,5 +1,5 @@
-// Runs call scripts against one instance of clsOrbelin, every call going
-// late-bound through the dispatch layer: one statement at a time (Runner),
+// Runs call scripts against one instance of clsOrbelin or clsOrbelinEx, every
+// call going late-bound through the dispatch layer: one statement at a time (Runner),
 // or a whole script line by line (RunScript).
 #ifndef ORBELIN_TOOLS_RUNNER_HPP_
 #define ORBELIN_TOOLS_RUNNER_HPP_
@@ -19,11 +19,15 @@
 
 namespace orbelin::host {
 
+// The error of New with a ProgID no class has, as automation clients
+// report a failed CreateObject.
+inline constexpr std::int32_t kErrCannotCreateObject = 429;
+
 class Runner {
  public:
-  // Creates the first instance through the class factory. Print output goes
-  // to out.
-  explicit Runner(std::ostream& out);
+  // Creates the first instance through the class factory of the class New
+  // makes when it names none. Print output goes to out.
+  Runner(std::ostream& out, const ClassFactory& default_class);
 
   // Runs one statement. A failed call, property access or Print returns its
   // error, and writes nothing; anything else returns nullopt.
@@ -39,9 +43,13 @@ class Runner {
   Value Pass(const Argument& argument);
   Value Call(const std::u16string& member, std::uint16_t flags, std::span<Value> args);
   void Display(const Value& v);
+  // New: releases the instance and makes one of the class named (a ProgID
+  // in any letter case), or of the default class. A name no class has fails
+  // with 429 and keeps the instance.
+  void Renew(const Statement& s);
 
   std::ostream& out_;
-  const ClassFactory* factory_;
+  const ClassFactory& default_class_;
   std::unique_ptr<AutomationObject> object_;
   // Node-based, so a reference handed to a call stays valid while it runs.
   std::map<std::string, Value> variables_;

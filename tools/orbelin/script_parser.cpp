@@ -21,12 +21,13 @@ struct EnumName {
   std::int32_t value;
 };
 
-// Every enumeration member of the class, sorted by name for a binary search.
+// Every enumeration member of every type library, sorted by name for a
+// binary search.
 // Among members of the same name in any case, the first listed wins.
 const std::vector<EnumName>& EnumNames() {
   static const std::vector<EnumName> names = [] {
     std::vector<EnumName> all;
-    for (const auto& e : ClassInterface().enums) {
+    for (const auto& e : AllEnumerations()) {
       for (const auto& m : e.members) all.push_back({Lower(m.name), m.value});
     }
     std::stable_sort(all.begin(), all.end(),
@@ -80,6 +81,7 @@ class Parser {
     } else if (EqualsNoCase(first.text, "New")) {
       Next();
       s.kind = Statement::Kind::kNew;
+      if (Peek().kind != Token::Kind::kEnd) s.args.push_back(ParseArgument());
     } else {
       s.member = FromUtf8(Next().text);
       if (Peek().kind == Token::Kind::kEquals) {

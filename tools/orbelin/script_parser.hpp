@@ -32,11 +32,11 @@ struct Statement {
     kPrintMember,  // Print Member (a readable property)
     kPrint,        // Print arg (a variable or a literal)
     kAssign,       // $name = arg
-    kNew,          // New
+    kNew,          // New [ProgID]
   };
   Kind kind = Kind::kNothing;
   std::u16string member;       // kCall, kPropertyPut, kPrintMember: as written
-  std::vector<Argument> args;  // kCall: all; kPropertyPut, kPrint, kAssign: one
+  std::vector<Argument> args;  // kCall: all; kPropertyPut, kPrint, kAssign: one; kNew: 0 or 1
   std::string variable;        // kAssign: the name without "$", in lower case
 };
 
