@@ -100,6 +100,12 @@ CASES = [
          'Print "x"\n', status=2, err_contains="no class has the ProgID 'Orbelin.clsNothing'"),
     Case("--class without its PROGID", ["{script}", "--class"], 'Print "x"\n',
          status=2, err_contains="--class needs a PROGID"),
+    # A text with a line break has no literal: an array holding one does not print.
+    Case("a parameter holding a line feed", ["--class", "OrbelinEx.clsOrbelinEx",
+                                             "--arg", "t", "a\nb", "{script}"],
+         'AddTable "T"\nAddSimpleWhereClause "N", $t\nPrint Parameters\nPrint ParameterizedSQL\n',
+         out="SELECT * FROM T WHERE (N = ?)\n",
+         err="{script}:3: Error 13: Type mismatch\n", status=1),
     Case("CIntPtr over the 64-bit range", ["{script}"],
          f"Print CIntPtr({INT64_MAX})\nPrint CIntPtr({INT64_MIN})\n"
          f"$n = CIntPtr({INT64_MIN})\nPrint $n\nPrint CIntPtr(CLng(-5))\n",

@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "orbelin/internal/orbelin_library.hpp"
+#include "orbelin/internal/libraries.hpp"
 #include "orbelin/text.hpp"
 
 namespace {
 
 using orbelin::ToUtf8;
 using orbelin::automation::EnumInfo;
+using orbelin::automation::MemberInfo;
 using orbelin::automation::MemberKind;
 using orbelin::automation::ParamInfo;
 using orbelin::automation::ParamType;
-using orbelin::automation::TypeLibrary;
+using orbelin::automation::TypeLibraryInfo;
 
 std::vector<std::string> HostLines(const std::string& args, int& status) {
   const std::string command = std::string(ORBELIN_HOST) + " " + args;
@@ -62,9 +63,11 @@ std::string TypeWord(ParamType type, const EnumInfo* enumeration) {
 std::int32_t DefaultNumber(const std::string& text) {
   if (text == "True") return -1;
   if (text == "False") return 0;
-  for (const auto& e : TypeLibrary().enums) {
-    for (const auto& m : e.members) {
-      if (ToUtf8(m.name) == text) return m.value;
+  for (const TypeLibraryInfo* library : orbelin::automation::kLibraries) {
+    for (const auto& e : library->enums) {
+      for (const auto& m : e.members) {
+        if (ToUtf8(m.name) == text) return m.value;
+      }
     }
   }
   return std::stoi(text);
@@ -97,12 +100,22 @@ std::vector<std::string> SplitParameters(const std::string& list) {
   return parts;
 }
 
-TEST(HostList, ListsTheTypeLibrary) {
-  const auto& library = TypeLibrary();
-  const auto& cls = orbelin::automation::kClsOrbelinClass;
-  const auto members = cls.default_interface->members;
+// The enumerations a class's members take: those of the libraries its
+// library refers to, then its own.
+void AddEnums(const TypeLibraryInfo& library, std::vector<const EnumInfo*>& out) {
+  for (const TypeLibraryInfo* imported : library.imports) AddEnums(*imported, out);
+  for (const EnumInfo& e : library.enums) out.push_back(&e);
+}
+
+void ExpectListing(const std::string& args, const TypeLibraryInfo& library,
+                   const orbelin::automation::ClassInfo& cls) {
+  std::vector<const MemberInfo*> members;
+  orbelin::automation::ForEachMember(*cls.default_interface,
+                                     [&](const MemberInfo& m) { members.push_back(&m); });
+  std::vector<const EnumInfo*> enums;
+  AddEnums(library, enums);
   int status = -1;
-  const std::vector<std::string> lines = HostLines("--list", status);
+  const std::vector<std::string> lines = HostLines(args, status);
   EXPECT_EQ(status, 0);
   ASSERT_GE(lines.size(), members.size() + 3);
 
@@ -114,7 +127,8 @@ TEST(HostList, ListsTheTypeLibrary) {
 
   static const std::regex kMember(R"(^ *(\d+)  (\w+) +0x([0-9A-F]{8})  (\w+)(.*)$)");
   std::size_t at = 3;  // after the header, a blank line and the column titles
-  for (const auto& member : members) {
+  for (const MemberInfo* listed_member : members) {
+    const MemberInfo& member = *listed_member;
     SCOPED_TRACE(ToUtf8(member.name) + " " + KindWord(member.kind));
     ASSERT_LT(at, lines.size());
     std::smatch m;
@@ -138,15 +152,31 @@ TEST(HostList, ListsTheTypeLibrary) {
   ASSERT_LT(at + 1, lines.size());
   EXPECT_EQ(lines[at++], "");
   EXPECT_EQ(lines[at++], "Enumerations:");
-  for (const auto& e : library.enums) {
+  for (const EnumInfo* e : enums) {
     ASSERT_LT(at, lines.size());
-    EXPECT_EQ(lines[at++], ToUtf8(e.name));
-    for (const auto& member : e.members) {
+    EXPECT_EQ(lines[at++], ToUtf8(e->name));
+    for (const auto& member : e->members) {
       ASSERT_LT(at, lines.size());
       EXPECT_EQ(lines[at++], "  " + ToUtf8(member.name) + " = " + std::to_string(member.value));
     }
   }
   EXPECT_EQ(at, lines.size()) << "lines after the last enumeration";
+}
+
+TEST(HostList, ListsClsOrbelin) {
+  ExpectListing("--list", orbelin::automation::kOrbelinLibrary,
+                orbelin::automation::kClsOrbelinClass);
+}
+
+// All 46 members of _clsOrbelinEx, the base's first, and the enumerations of
+// both libraries.
+TEST(HostList, ListsTheClassThatClassChooses) {
+  for (const char* args :
+       {"--class OrbelinEx.clsOrbelinEx --list", "--list --class orbelinex.CLSORBELINEX"}) {
+    SCOPED_TRACE(args);
+    ExpectListing(args, orbelin::automation::kOrbelinExLibrary,
+                  orbelin::automation::kClsOrbelinExClass);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ Usage:
     run_golden.py HOST SCRIPT...              golden scripts
     run_golden.py HOST --malformed FILE       each line of FILE must fail to parse
     run_golden.py HOST --command-line VERSION --help, --version, files, stdin
+    run_golden.py HOST --same-output PROGID SCRIPT...
+                                              each script gives byte for byte the
+                                              same output, errors and status with
+                                              --class PROGID as without it
 """
 import os
 import subprocess
@@ -135,6 +139,30 @@ def check_command_line(host, version):
     return ok
 
 
+def check_same_output(host, prog_id, paths):
+    """Runs each script as the golden run does (--transcript and its
+    directives) and in the default mode (errors on standard error with
+    FILE:LINE), once with the default class and once with --class prog_id."""
+    ok = True
+    for path in paths:
+        _, options, _ = expectations(path)
+        if "--class" in options or "--list" in options:
+            print(f"{path}: chooses its own class or lists one; leave it out of the comparison")
+            ok = False
+            continue
+        for mode in (["--transcript"], []):
+            plain = run(host, mode + options + [path])
+            other = run(host, ["--class", prog_id] + mode + options + [path])
+            if plain != other:
+                ok = False
+                print(f"{path} {' '.join(mode) or '(default mode)'}: differs with --class {prog_id}")
+                for what, a, b in zip(("status", "stdout", "stderr"), plain, other):
+                    if a != b:
+                        print(f"  {what}:\n    default -->|{a}|<--\n    {prog_id} -->|{b}|<--")
+    print(f"{len(paths)} scripts compared with --class {prog_id}")
+    return ok
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
@@ -144,6 +172,8 @@ def main(argv):
         return 0 if check_malformed(host, argv[3]) else 1
     if argv[2] == "--command-line":
         return 0 if check_command_line(host, argv[3]) else 1
+    if argv[2] == "--same-output":
+        return 0 if check_same_output(host, argv[3], argv[4:]) else 1
     results = [check_golden(host, p) for p in argv[2:]]
     return 0 if all(results) else 1
 
