@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "automation/com/com_base.hpp"
-#include "orbelin_idl.h"
+#include "Orbelin.h"
 #include "test_objects.hpp"
 
 namespace {

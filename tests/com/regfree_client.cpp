@@ -13,7 +13,7 @@
 #include <string>
 
 #include "automation/com/com_base.hpp"
-#include "orbelin_idl.h"
+#include "Orbelin.h"
 
 namespace {
 

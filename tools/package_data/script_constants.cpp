@@ -14,6 +14,7 @@ std::string Constants(const std::vector<LibraryView>& libraries, const char* com
                       const char* head, const char* tail) {
   std::ostringstream out;
   for (const LibraryView& library : libraries) {
+    if (&library != &libraries.front()) out << kEol;
     out << comment << " " << library.name << " " << library.version
         << ": the enumerations of the type library as constants. Generated from the" << kEol
         << comment << " type library's own data; do not edit." << kEol;

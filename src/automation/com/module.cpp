@@ -1,5 +1,5 @@
-// The DLL's run-time entry points: the class factory, the unload check, the
-// module's path and type library, and the error channel.
+// The DLL's run-time entry points: the class factories of both classes, the
+// unload check, the module's path and type libraries, and the error channel.
 #include <initguid.h>  // defines the GUIDs the generated header declares
 
 #include <olectl.h>
@@ -7,11 +7,11 @@
 #include <new>
 #include <string>
 
+#include "OrbelinEx.h"  // and Orbelin.h, which it includes
 #include "automation/com/com_base.hpp"
 #include "automation/com/server.hpp"
 #include "orbelin/dispatch.hpp"
-#include "orbelin/internal/orbelin_library.hpp"
-#include "orbelin_idl.h"
+#include "orbelin/internal/libraries.hpp"
 
 namespace orbelin::com {
 namespace {
@@ -23,15 +23,20 @@ LONG g_server_locks = 0;
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
+using CreateFunction = HRESULT (*)(REFIID, void**) noexcept;
+
 // A class factory counts as a live object of the module (ComObject), so a
-// client holding one keeps the DLL loaded.
+// client holding one keeps the DLL loaded. The locks of both classes'
+// factories count together.
 class ComClassFactory final : public ComObject<ComClassFactory, IClassFactory> {
  public:
+  explicit ComClassFactory(CreateFunction create) noexcept : create_(create) {}
+
   STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    return CreateClsOrbelin(iid, out);
+    return create_(iid, out);
   }
 
   // An unlock without a matching lock is ignored: a client cannot drive the
@@ -48,6 +53,9 @@ class ComClassFactory final : public ComObject<ComClassFactory, IClassFactory> {
     }
     return S_OK;
   }
+
+ private:
+  CreateFunction create_;
 };
 
 }  // namespace
@@ -67,9 +75,24 @@ std::wstring ModulePath() {
   }
 }
 
-HRESULT LoadServerTypeLib(ITypeLib** out) noexcept {
+int TypeLibResource(const automation::TypeLibraryInfo& library) noexcept {
+  int resource = 1;
+  for (const automation::TypeLibraryInfo* t : automation::kLibraries) {
+    if (t == &library) return resource;
+    ++resource;
+  }
+  return 0;
+}
+
+std::wstring TypeLibPath(int resource) {
+  std::wstring path = ModulePath();
+  if (resource > 1) path += L"\\" + std::to_wstring(resource);
+  return path;
+}
+
+HRESULT LoadServerTypeLib(ITypeLib** out, int resource) noexcept {
   try {
-    return LoadTypeLibEx(ModulePath().c_str(), REGKIND_NONE, out);
+    return LoadTypeLibEx(TypeLibPath(resource).c_str(), REGKIND_NONE, out);
   } catch (...) {
     return E_OUTOFMEMORY;
   }
@@ -79,14 +102,13 @@ HRESULT ErrorStatus(std::int32_t number) noexcept {
   return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, number & 0xFFFF);
 }
 
-std::u16string_view ErrorSource() noexcept { return automation::kClsOrbelinClass.prog_id; }
-
-HRESULT ReportError(std::int32_t number, std::u16string_view description) noexcept {
+HRESULT ReportError(std::int32_t number, std::u16string_view description,
+                    std::u16string_view source_name) noexcept {
   ComPtr<ICreateErrorInfo> create;
   if (SUCCEEDED(CreateErrorInfo(create.Put()))) {
     try {
       std::wstring text = Wide(description);
-      std::wstring source = Wide(ErrorSource());
+      std::wstring source = Wide(source_name);
       create->SetDescription(text.data());
       create->SetSource(source.data());
     } catch (...) {
@@ -109,8 +131,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  if (clsid != CLSID_clsOrbelin) return CLASS_E_CLASSNOTAVAILABLE;
-  auto* factory = new (std::nothrow) orbelin::com::ComClassFactory;
+  orbelin::com::CreateFunction create = nullptr;
+  if (clsid == CLSID_clsOrbelin) create = orbelin::com::CreateClsOrbelin;
+  if (clsid == CLSID_clsOrbelinEx) create = orbelin::com::CreateClsOrbelinEx;
+  if (!create) return CLASS_E_CLASSNOTAVAILABLE;
+  auto* factory = new (std::nothrow) orbelin::com::ComClassFactory(create);
   if (!factory) return E_OUTOFMEMORY;
   const HRESULT hr = factory->QueryInterface(iid, out);
   factory->Release();

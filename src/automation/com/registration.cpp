@@ -37,8 +37,8 @@ constexpr const wchar_t* kAutomationProxy = L"{00020424-0000-0000-C000-000000000
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 std::wstring Braced(std::u16string_view guid) { return L"{" + Wide(guid) + L"}"; }
 
-// One creatable class and the type library that describes it. A second
-// class or library is one more row.
+// One creatable class and the type library that describes it; each library
+// of automation::kLibraries is a row with its classes.
 struct ClassRow {
   std::wstring prog_id;
   std::wstring clsid;  // braced
@@ -52,6 +52,7 @@ struct LibraryRow {
   WORD major;
   WORD minor;
   LCID lcid_number;
+  int resource;                          // its TYPELIB resource in the DLL
   std::vector<std::wstring> interfaces;  // braced
   std::vector<ClassRow> classes;
 };
@@ -70,6 +71,7 @@ std::vector<LibraryRow> Libraries() {
     row.major = t->major_version;
     row.minor = t->minor_version;
     row.lcid_number = t->lcid;
+    row.resource = TypeLibResource(*t);
     for (const automation::InterfaceInfo* i : t->interfaces)
       row.interfaces.push_back(Braced(i->guid));
     for (const automation::ClassInfo& c : t->classes)
@@ -188,17 +190,30 @@ void Unregister(const Scope& scope) {
   }
 }
 
-HRESULT Register(const Scope& scope) {
-  const std::wstring path = ModulePath();
-  if (path.empty()) return SELFREG_E_CLASS;
+// Registers one type library from its resource, under the path that loads
+// it ("...\Orbelin.dll" for the first, "...\Orbelin.dll\2" for the second), so
+// that LoadRegTypeLib finds each library in the same file. A library that
+// refers to another is registered after it.
+HRESULT RegisterLibrary(const Scope& scope, const LibraryRow& library) {
   ComPtr<ITypeLib> type_library;
-  HRESULT hr = LoadServerTypeLib(type_library.Put());
-  std::wstring library_path = path;  // the registration takes a writable string
+  HRESULT hr = LoadServerTypeLib(type_library.Put(), library.resource);
+  std::wstring library_path = TypeLibPath(library.resource);  // taken as a writable string
   if (SUCCEEDED(hr)) {
     hr = scope.per_user ? RegisterTypeLibForUser(type_library.get(), library_path.data(), nullptr)
                         : RegisterTypeLib(type_library.get(), library_path.data(), nullptr);
   }
-  if (FAILED(hr)) return SELFREG_E_TYPELIB;
+  return hr;
+}
+
+HRESULT Register(const Scope& scope) {
+  const std::wstring path = ModulePath();
+  if (path.empty()) return SELFREG_E_CLASS;
+  for (const LibraryRow& library : Libraries()) {
+    if (FAILED(RegisterLibrary(scope, library))) {
+      Unregister(scope);
+      return SELFREG_E_TYPELIB;
+    }
+  }
   for (const LibraryRow& library : Libraries()) {
     for (const ClassRow& c : library.classes) {
       for (const RegistryEntry& e : ClassEntries(library, c, path)) {

@@ -1,0 +1,32 @@
+// IDispatch of the server's objects over the portable late-bound layer: the
+// names of members and parameters, and Invoke with its arguments converted,
+// by-reference arguments written back and failures reported as script
+// engines expect them. Each class passes its AutomationObject and ProgID.
+#ifndef ORBELIN_AUTOMATION_COM_LATE_BINDING_HPP_
+#define ORBELIN_AUTOMATION_COM_LATE_BINDING_HPP_
+
+#include <windows.h>
+
+#include <oaidl.h>
+
+#include <string_view>
+
+#include "orbelin/dispatch.hpp"
+
+namespace orbelin::com {
+
+// IDispatch::GetIDsOfNames in the object's interface: the member's id for
+// names[0], parameter positions for the others.
+HRESULT NamesToIds(const AutomationObject& object, LPOLESTR* names, UINT count,
+                   DISPID* ids) noexcept;
+
+// IDispatch::Invoke (with the interface id already checked). A failure of the
+// call travels as DISP_E_EXCEPTION with exception filled (source names the
+// class).
+HRESULT InvokeLateBound(AutomationObject& object, std::u16string_view source, DISPID member,
+                        WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* exception) noexcept;
+
+}  // namespace orbelin::com
+
+#endif  // ORBELIN_AUTOMATION_COM_LATE_BINDING_HPP_
