@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "automation/com/com_base.hpp"
 #include "Orbelin.h"
+#include "automation/com/com_base.hpp"
 #include "test_objects.hpp"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "automation/com/com_base.hpp"
 #include "Orbelin.h"
+#include "automation/com/com_base.hpp"
 
 namespace {
 
