@@ -1,5 +1,6 @@
 // A C++ automation client of Orbelin.dll, cross-built and run under wine:
 //   orbelin_com_client typelib|early|late|unload|unregistered|peruser
+//   orbelin_com_client extypelib|exobject      clsOrbelinEx (ex_client.cpp)
 //   orbelin_com_client manifest MANIFEST DLL
 // Each mode checks one side of the server and exits 1 on any failed check.
 #include <initguid.h>
@@ -18,170 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "Orbelin.h"
+#include "OrbelinEx.h"  // and Orbelin.h, which it includes
 #include "automation/com/com_base.hpp"
+#include "client_checks.hpp"
 #include "test_objects.hpp"
 
 namespace {
 
-using orbelin::com::Bstr;
-using orbelin::com::ComPtr;
-using orbelin::com::Variant;
-
-int g_checks = 0;
-int g_failures = 0;
-
-std::string Narrow(std::wstring_view w) {
-  std::string s;
-  for (wchar_t c : w) s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return s;
-}
-std::string Narrow(BSTR b) {
-  return Narrow(std::wstring_view(b ? b : L"", b ? SysStringLen(b) : 0));
-}
-
-void Check(bool ok, const std::string& what, int line) {
-  ++g_checks;
-  if (!ok) {
-    ++g_failures;
-    std::printf("FAIL line %d: %s\n", line, what.c_str());
-  }
-}
-
-void CheckText(const std::string& got, const std::string& want, const std::string& what, int line) {
-  Check(got == want, what + ": got -->|" + got + "|<-- want -->|" + want + "|<--", line);
-}
-
-std::string Hex(long n) {
-  char b[16];
-  std::snprintf(b, sizeof b, "0x%08lX", static_cast<unsigned long>(n));
-  return b;
-}
-
-void CheckStatus(HRESULT got, HRESULT want, const char* what, int line) {
-  Check(got == want, std::string(what) + " = " + Hex(got) + ", want " + Hex(want), line);
-}
-
-#define CHECK(cond) Check((cond), #cond, __LINE__)
-#define CHECK_HR(hr, want) CheckStatus((hr), (want), #hr, __LINE__)
-#define CHECK_TEXT(got, want) CheckText((got), (want), #got, __LINE__)
-
-HRESULT ControlError(int n) { return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, n); }
-
-// The description of the thread's error information, "" when there is none,
-// and whether anything but the description was set.
-struct ErrorInfoSeen {
-  bool present = false;
-  std::string description;
-  std::string source;
-  std::string help_file;
-  DWORD help_context = 0;
-};
-
-ErrorInfoSeen TakeErrorInfo() {
-  ErrorInfoSeen seen;
-  ComPtr<IErrorInfo> info;
-  if (GetErrorInfo(0, info.Put()) != S_OK || !info) return seen;
-  seen.present = true;
-  Bstr d, s, h;
-  info->GetDescription(d.Put());
-  info->GetSource(s.Put());
-  info->GetHelpFile(h.Put());
-  info->GetHelpContext(&seen.help_context);
-  seen.description = Narrow(d.get());
-  seen.source = Narrow(s.get());
-  seen.help_file = Narrow(h.get());
-  return seen;
-}
-
-// ---- Type library --------------------------------------------------------
-
-std::string TypeText(ITypeInfo* info, const TYPEDESC& t) {
-  switch (t.vt) {
-    case VT_BSTR:
-      return "BSTR";
-    case VT_VARIANT:
-      return "VARIANT";
-    case VT_BOOL:
-      return "VARIANT_BOOL";
-    case VT_I4:
-      return "long";
-    case VT_HRESULT:
-      return "HRESULT";
-    case VT_VOID:
-      return "void";
-    case VT_PTR:
-      return TypeText(info, *t.lptdesc) + "*";
-    case VT_SAFEARRAY:
-      return "SAFEARRAY(" + TypeText(info, *t.lptdesc) + ")";
-    case VT_USERDEFINED: {
-      ComPtr<ITypeInfo> ref;
-      if (FAILED(info->GetRefTypeInfo(t.hreftype, ref.Put()))) return "?";
-      Bstr name;
-      ref->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr);
-      return Narrow(name.get());
-    }
-    default:
-      return "vt" + std::to_string(t.vt);
-  }
-}
-
-std::string DefaultText(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I4:
-      return "long " + std::to_string(v.lVal);
-    case VT_BOOL:
-      return v.boolVal ? "True" : "False";
-    case VT_BSTR:
-      return "\"" + Narrow(v.bstrVal) + "\"";
-    // widl writes the default of a VARIANT parameter with the type VT_VARIANT
-    // itself; the number is in the payload.
-    case VT_VARIANT:
-      return "variant " + std::to_string(v.lVal);
-    default:
-      return "vt" + std::to_string(v.vt);
-  }
-}
-
-// One function of the interface table: "[flags] Type Name, ..." with the
-// parameter names for methods (a property read and write share their id, so
-// the names of a write are not reachable by id).
-std::string Signature(ITypeInfo* info, const FUNCDESC& f) {
-  BSTR names[16] = {};
-  UINT count = 0;
-  const bool method = f.invkind == INVOKE_FUNC;
-  if (method) info->GetNames(f.memid, names, 16, &count);
-  std::string s;
-  for (SHORT i = 0; i < f.cParams; ++i) {
-    const ELEMDESC& e = f.lprgelemdescParam[i];
-    const USHORT flags = e.paramdesc.wParamFlags;
-    std::string attrs;
-    auto add = [&](const char* a) { attrs += attrs.empty() ? a : std::string(", ") + a; };
-    if (flags & PARAMFLAG_FIN) add("in");
-    if (flags & PARAMFLAG_FOUT) add("out");
-    if (flags & PARAMFLAG_FRETVAL) add("retval");
-    if (flags & PARAMFLAG_FOPT) add("optional");
-    if ((flags & PARAMFLAG_FHASDEFAULT) && e.paramdesc.pparamdescex) {
-      attrs += ", default " + DefaultText(e.paramdesc.pparamdescex->varDefaultValue);
-    }
-    if (i) s += "; ";
-    s += "[" + attrs + "] " + TypeText(info, e.tdesc);
-    if (method && static_cast<UINT>(i + 1) < count) s += " " + Narrow(names[i + 1]);
-  }
-  for (UINT i = 0; i < count; ++i) SysFreeString(names[i]);
-  return s;
-}
-
-struct MemberCase {
-  int slot;
-  const char* name;
-  INVOKEKIND kind;
-  long dispid;
-  const char* signature;
-  bool vararg = false;
-};
-
-constexpr INVOKEKIND kFunc = INVOKE_FUNC, kGet = INVOKE_PROPERTYGET, kPut = INVOKE_PROPERTYPUT;
+using namespace orbelin::test;
 
 // The interface table clients compile against: slot, name, kind, dispatch id, parameters.
 const MemberCase kMembers[] = {
@@ -230,12 +75,6 @@ const MemberCase kMembers[] = {
     {33, "AutoBracket", kPut, 0x68030000, "[in] VARIANT_BOOL"},
 };
 
-struct EnumCase {
-  const char* name;
-  const char* guid;
-  const char* members;
-};
-
 const EnumCase kEnums[] = {
     {"JOIN_TYPE", "{D9088FDE-87CC-4AC6-A76D-3E774FD6DCF9}",
      "INNER_JOIN=1 LEFT_JOIN=2 RIGHT_JOIN=3 FULL_JOIN=4"},
@@ -254,18 +93,6 @@ constexpr SYSKIND kSysKind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
 constexpr char kProgId[] = "Orbelin.clsOrbelin";
 const char kInterfaceGuid[] = "{ED65091D-16D4-4551-9184-892AA938C829}";
 const char kClassGuid[] = "{576910F5-1597-4598-8DCC-5B8987914E53}";
-
-std::string GuidText(const GUID& g) {
-  wchar_t text[40];
-  StringFromGUID2(g, text, 40);
-  return Narrow(std::wstring_view(text));
-}
-
-std::string NameOf(ITypeInfo* info, MEMBERID id = MEMBERID_NIL) {
-  Bstr name;
-  info->GetDocumentation(id, name.Put(), nullptr, nullptr, nullptr);
-  return Narrow(name.get());
-}
 
 void CheckInterface(ITypeInfo* dispatch) {
   TYPEATTR* attr = nullptr;
@@ -303,46 +130,7 @@ void CheckInterface(ITypeInfo* dispatch) {
     Check(false, "no base interface", __LINE__);
   }
 
-  for (int i = 0; i < funcs && i < 33; ++i) {
-    const MemberCase& m = kMembers[i];
-    FUNCDESC* f = nullptr;
-    if (FAILED(table->GetFuncDesc(i, &f))) {
-      Check(false, "no function " + std::to_string(i), __LINE__);
-      continue;
-    }
-    const std::string label = "slot " + std::to_string(m.slot) + " " + m.name;
-    CheckText(NameOf(table.get(), f->memid), m.name, label + " name", __LINE__);
-    Check(f->oVft == static_cast<SHORT>((6 + m.slot) * sizeof(void*)),
-          label + " vtable offset " + std::to_string(f->oVft), __LINE__);
-    Check(f->memid == m.dispid, label + " dispid " + Hex(f->memid), __LINE__);
-    Check(f->invkind == m.kind, label + " kind " + std::to_string(f->invkind), __LINE__);
-    Check(f->funckind == FUNC_PUREVIRTUAL, label + " funckind", __LINE__);
-    Check((f->cParamsOpt == -1) == m.vararg, label + " vararg", __LINE__);
-    CheckText(TypeText(table.get(), f->elemdescFunc.tdesc), "HRESULT", label + " result", __LINE__);
-    CheckText(Signature(table.get(), *f), m.signature, label + " parameters", __LINE__);
-    table->ReleaseFuncDesc(f);
-  }
-}
-
-void CheckEnum(ITypeInfo* info, const EnumCase& e) {
-  TYPEATTR* attr = nullptr;
-  info->GetTypeAttr(&attr);
-  CHECK(attr->typekind == TKIND_ENUM);
-  CheckText(GuidText(attr->guid), e.guid, std::string(e.name) + " guid", __LINE__);
-  std::string members;
-  for (int i = 0; i < attr->cVars; ++i) {
-    VARDESC* v = nullptr;
-    info->GetVarDesc(i, &v);
-    Variant value;
-    VariantCopy(value.get(), v->lpvarValue);
-    if (!members.empty()) members += " ";
-    members +=
-        NameOf(info, v->memid) + "=" +
-        (value->vt == VT_I4 ? std::to_string(value->lVal) : "vt" + std::to_string(value->vt));
-    info->ReleaseVarDesc(v);
-  }
-  info->ReleaseTypeAttr(attr);
-  CheckText(members, e.members, std::string(e.name) + " members", __LINE__);
+  for (int i = 0; i < funcs && i < 33; ++i) CheckFunction(table.get(), i, kMembers[i]);
 }
 
 std::wstring ServerPath() {
@@ -358,18 +146,6 @@ std::wstring ServerPath() {
     RegCloseKey(key);
   }
   return path;
-}
-
-std::string RegistryText(const wchar_t* key_name, const wchar_t* value_name) {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key_name, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return "<no key>";
-  wchar_t buffer[MAX_PATH] = {};
-  DWORD size = sizeof buffer;
-  LSTATUS s =
-      RegQueryValueExW(key, value_name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(key);
-  return s == ERROR_SUCCESS ? Narrow(std::wstring_view(buffer)) : "<no value>";
 }
 
 void CheckVersionResource(const std::wstring& path) {
@@ -1106,6 +882,10 @@ constexpr const wchar_t* kClassKeys[] = {
     L"CLSID\\{576910F5-1597-4598-8DCC-5B8987914E53}",
     L"TypeLib\\{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}",
     L"Interface\\{ED65091D-16D4-4551-9184-892AA938C829}",
+    L"OrbelinEx.clsOrbelinEx",
+    L"CLSID\\{100305E5-0075-4122-AE6B-A5B03D600C63}",
+    L"TypeLib\\{C23C0585-0FEA-48C0-9921-360614215173}",
+    L"Interface\\{62E9303B-C9D5-40C0-B268-5FE47F54B063}",
 };
 
 // Whether key exists below root in the given registry view.
@@ -1144,6 +924,7 @@ void UnregisteredMode() {
   }
   CLSID clsid;
   CHECK_HR(CLSIDFromProgID(L"Orbelin.clsOrbelin", &clsid), CO_E_CLASSSTRING);
+  CHECK_HR(CLSIDFromProgID(L"OrbelinEx.clsOrbelinEx", &clsid), CO_E_CLASSSTRING);
 }
 
 // The default value of root\key in the given view, "<none>" when missing.
@@ -1169,48 +950,63 @@ void PerUserMode() {
   const REGSAM own = sizeof(void*) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
   const std::wstring user = L"Software\\Classes\\";
   for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-    CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[0], view));
-    CHECK(!HasKey(HKEY_LOCAL_MACHINE, user + kClassKeys[1], view));
+    for (const wchar_t* key : kClassKeys) {
+      Check(!HasKey(HKEY_LOCAL_MACHINE, user + key, view),
+            "machine-wide key: " + Narrow(std::wstring_view(key)), __LINE__);
+    }
   }
-  const std::wstring clsid =
-      KeyValue(HKEY_CURRENT_USER, user + L"Orbelin.clsOrbelin\\CLSID", nullptr, own);
-  CHECK_TEXT(Narrow(clsid), kClassGuid);
-  const std::wstring server = user + L"CLSID\\" + clsid + L"\\InprocServer32";
-  CHECK_TEXT(Narrow(KeyValue(HKEY_CURRENT_USER, server, L"ThreadingModel", own)), "Apartment");
-  CHECK_TEXT(
-      Narrow(KeyValue(HKEY_CURRENT_USER, user + L"CLSID\\" + clsid + L"\\ProgID", nullptr, own)),
-      kProgId);
-  const std::wstring path = KeyValue(HKEY_CURRENT_USER, server, nullptr, own);
-  HMODULE module = LoadLibraryW(path.c_str());
-  Check(module != nullptr, "cannot load " + Narrow(path), __LINE__);
-  if (!module) return;
-  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-  auto get = reinterpret_cast<GetClassObject>(
-      reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
-  CLSID id = {};
-  CLSIDFromString(clsid.c_str(), &id);
-  ComPtr<IClassFactory> factory;
-  ComPtr<_clsOrbelin> b;
-  if (get) CHECK_HR(get(id, IID_IClassFactory, reinterpret_cast<void**>(factory.Put())), S_OK);
-  if (factory) {
-    CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(b.Put())),
-             S_OK);
-  }
-  if (b) {
-    Bstr t(u"T");
-    CHECK_HR(b->AddTable(t.get()), S_OK);
-    CHECK_TEXT(Sql(b.get()), "SELECT * FROM T");
+  struct PerUserClass {
+    const wchar_t* prog_id;
+    const char* clsid;
+  };
+  for (const PerUserClass& c :
+       {PerUserClass{L"Orbelin.clsOrbelin", kClassGuid},
+        PerUserClass{L"OrbelinEx.clsOrbelinEx", "{100305E5-0075-4122-AE6B-A5B03D600C63}"}}) {
+    const std::wstring clsid =
+        KeyValue(HKEY_CURRENT_USER, user + c.prog_id + L"\\CLSID", nullptr, own);
+    CHECK_TEXT(Narrow(clsid), c.clsid);
+    const std::wstring server = user + L"CLSID\\" + clsid + L"\\InprocServer32";
+    CHECK_TEXT(Narrow(KeyValue(HKEY_CURRENT_USER, server, L"ThreadingModel", own)), "Apartment");
+    CHECK_TEXT(
+        Narrow(KeyValue(HKEY_CURRENT_USER, user + L"CLSID\\" + clsid + L"\\ProgID", nullptr, own)),
+        Narrow(std::wstring_view(c.prog_id)));
+    const std::wstring path = KeyValue(HKEY_CURRENT_USER, server, nullptr, own);
+    HMODULE module = LoadLibraryW(path.c_str());
+    Check(module != nullptr, "cannot load " + Narrow(path), __LINE__);
+    if (!module) return;
+    using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+    auto get = reinterpret_cast<GetClassObject>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+    CLSID id = {};
+    CLSIDFromString(clsid.c_str(), &id);
+    ComPtr<IClassFactory> factory;
+    ComPtr<_clsOrbelin> b;  // both classes answer _clsOrbelin
+    if (get) CHECK_HR(get(id, IID_IClassFactory, reinterpret_cast<void**>(factory.Put())), S_OK);
+    if (factory) {
+      CHECK_HR(factory->CreateInstance(nullptr, IID__clsOrbelin, reinterpret_cast<void**>(b.Put())),
+               S_OK);
+    }
+    if (b) {
+      Bstr t(u"T");
+      CHECK_HR(b->AddTable(t.get()), S_OK);
+      CHECK_TEXT(Sql(b.get()), "SELECT * FROM T");
+    }
   }
   ComPtr<ITypeLib> library;
   CHECK_HR(LoadRegTypeLib(LIBID_Orbelin, 1, 1, 1033, library.Put()), S_OK);
+  CHECK_HR(LoadRegTypeLib(LIBID_OrbelinEx, 1, 0, 1033, library.Put()), S_OK);
 }
 
 // ---- The component manifest ---------------------------------------------------------
 
-// The value of attribute name in the first element <element ...> of xml,
-// "<none>" when there is none.
-std::string Attribute(const std::string& xml, const std::string& element, const std::string& name) {
-  const std::size_t start = xml.find("<" + element + " ");
+// The value of attribute name in element <element ...> number occurrence
+// (from 0) of xml, "<none>" when there is none.
+std::string Attribute(const std::string& xml, const std::string& element, const std::string& name,
+                      int occurrence = 0) {
+  std::size_t start = xml.find("<" + element + " ");
+  for (int k = 0; k < occurrence && start != std::string::npos; ++k) {
+    start = xml.find("<" + element + " ", start + 1);
+  }
   if (start == std::string::npos) return "<none>";
   const std::string tag = xml.substr(start, xml.find('>', start) - start);
   const std::size_t at = tag.find(" " + name + "=\"");
@@ -1219,8 +1015,8 @@ std::string Attribute(const std::string& xml, const std::string& element, const 
   return tag.substr(value, tag.find('"', value) - value);
 }
 
-// The manifest describes the type library the DLL embeds: its GUIDs and
-// version, this bitness, the file's version and the ProgID.
+// The manifest describes the type libraries the DLL embeds: their GUIDs and
+// versions, this bitness, the file's version and the ProgIDs.
 void ManifestMode(const char* manifest_path, const char* dll_path) {
   std::string xml;
   if (FILE* f = std::fopen(manifest_path, "rb")) {
@@ -1231,53 +1027,60 @@ void ManifestMode(const char* manifest_path, const char* dll_path) {
   Check(!xml.empty(), std::string("cannot read ") + manifest_path, __LINE__);
   std::wstring dll;
   for (const char* p = dll_path; *p; ++p) dll.push_back(static_cast<wchar_t>(*p));
-  ComPtr<ITypeLib> library;
-  CHECK_HR(LoadTypeLibEx(dll.c_str(), REGKIND_NONE, library.Put()), S_OK);
-  if (!library) return;
-  TLIBATTR* lib = nullptr;
-  library->GetLibAttr(&lib);
-  const std::string libid = GuidText(lib->guid);
-  const std::string version =
-      std::to_string(lib->wMajorVerNum) + "." + std::to_string(lib->wMinorVerNum);
-  CHECK(lib->syskind == kSysKind);
-  library->ReleaseTLibAttr(lib);
-  Bstr library_name;
-  library->GetDocumentation(-1, library_name.Put(), nullptr, nullptr, nullptr);
-
   CHECK_TEXT(Attribute(xml, "assemblyIdentity", "name"), "Orbelin.X");
   CHECK_TEXT(Attribute(xml, "assemblyIdentity", "type"), "win32");
   CHECK_TEXT(Attribute(xml, "assemblyIdentity", "version"), "1.0.0.1");
   CHECK_TEXT(Attribute(xml, "assemblyIdentity", "processorArchitecture"),
              sizeof(void*) == 8 ? "amd64" : "x86");
   CHECK_TEXT(Attribute(xml, "file", "name"), "Orbelin.dll");
-  CHECK_TEXT(Attribute(xml, "typelib", "tlbid"), libid);
-  CHECK_TEXT(Attribute(xml, "typelib", "version"), version);
-  int classes = 0, interfaces = 0;
-  for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
-    ComPtr<ITypeInfo> info;
-    library->GetTypeInfo(i, info.Put());
-    TYPEATTR* attr = nullptr;
-    info->GetTypeAttr(&attr);
-    const std::string guid = GuidText(attr->guid);
-    const TYPEKIND kind = attr->typekind;
-    info->ReleaseTypeAttr(attr);
-    const std::string name = NameOf(info.get());
-    if (kind == TKIND_COCLASS) {
-      ++classes;
-      CHECK_TEXT(Attribute(xml, "comClass", "clsid"), guid);
-      CHECK_TEXT(Attribute(xml, "comClass", "progid"), Narrow(library_name.get()) + "." + name);
-      CHECK_TEXT(Attribute(xml, "comClass", "tlbid"), libid);
-      CHECK_TEXT(Attribute(xml, "comClass", "threadingModel"), "Apartment");
-    } else if (kind == TKIND_DISPATCH) {
-      ++interfaces;
-      CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "iid"), guid);
-      CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "name"), name);
-      CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "tlbid"), libid);
-      CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "proxyStubClsid32"),
-                 "{00020424-0000-0000-C000-000000000046}");
+  // Each type library the DLL embeds (resource 1, then "\\2"), with its
+  // class and interface, in the manifest's order.
+  for (int resource = 1; resource <= 2; ++resource) {
+    const int k = resource - 1;
+    const std::wstring path = resource == 1 ? dll : dll + L"\\" + std::to_wstring(resource);
+    ComPtr<ITypeLib> library;
+    CHECK_HR(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Put()), S_OK);
+    if (!library) return;
+    TLIBATTR* lib = nullptr;
+    library->GetLibAttr(&lib);
+    const std::string libid = GuidText(lib->guid);
+    const std::string version =
+        std::to_string(lib->wMajorVerNum) + "." + std::to_string(lib->wMinorVerNum);
+    CHECK(lib->syskind == kSysKind);
+    library->ReleaseTLibAttr(lib);
+    Bstr library_name;
+    library->GetDocumentation(-1, library_name.Put(), nullptr, nullptr, nullptr);
+    CHECK_TEXT(Attribute(xml, "typelib", "tlbid", k), libid);
+    CHECK_TEXT(Attribute(xml, "typelib", "version", k), version);
+    int classes = 0, interfaces = 0;
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+      ComPtr<ITypeInfo> info;
+      library->GetTypeInfo(i, info.Put());
+      TYPEATTR* attr = nullptr;
+      info->GetTypeAttr(&attr);
+      const std::string guid = GuidText(attr->guid);
+      const TYPEKIND kind = attr->typekind;
+      info->ReleaseTypeAttr(attr);
+      const std::string name = NameOf(info.get());
+      if (kind == TKIND_COCLASS) {
+        ++classes;
+        CHECK_TEXT(Attribute(xml, "comClass", "clsid", k), guid);
+        CHECK_TEXT(Attribute(xml, "comClass", "progid", k),
+                   Narrow(library_name.get()) + "." + name);
+        CHECK_TEXT(Attribute(xml, "comClass", "tlbid", k), libid);
+        CHECK_TEXT(Attribute(xml, "comClass", "threadingModel", k), "Apartment");
+      } else if (kind == TKIND_DISPATCH) {
+        ++interfaces;
+        CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "iid", k), guid);
+        CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "name", k), name);
+        CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "tlbid", k), libid);
+        CHECK_TEXT(Attribute(xml, "comInterfaceExternalProxyStub", "proxyStubClsid32", k),
+                   "{00020424-0000-0000-C000-000000000046}");
+      }
     }
+    CHECK(classes == 1 && interfaces == 1);
   }
-  CHECK(classes == 1 && interfaces == 1);
+  CHECK_TEXT(Attribute(xml, "comClass", "clsid", 2), "<none>");
 }
 
 }  // namespace
@@ -1287,6 +1090,7 @@ int main(int argc, char** argv) {
   if (!(argc == 2 || (argc == 4 && mode == "manifest"))) {
     std::printf(
         "usage: orbelin_com_client typelib|early|late|unload|unregistered|peruser\n"
+        "       orbelin_com_client extypelib|exobject\n"
         "       orbelin_com_client manifest MANIFEST DLL\n");
     return 2;
   }
@@ -1303,6 +1107,10 @@ int main(int argc, char** argv) {
     UnregisteredMode();
   else if (mode == "peruser")
     PerUserMode();
+  else if (mode == "extypelib")
+    ExTypeLibraryMode();
+  else if (mode == "exobject")
+    ExObjectMode();
   else if (mode == "manifest")
     ManifestMode(argv[2], argv[3]);
   else {

@@ -8,14 +8,18 @@ The translation is mechanical, line by line:
     Member = a           b.Member = a
     Print item           the item's display form, as the host prints it
     $name = a            Assign v_name, a
-    New                  a fresh instance
+    New                  a fresh instance of the class --class names (in the
+                         script's '! args), clsOrbelin by default
 Texts beyond ASCII, and values the script language writes as constructors (CInt(2.5), CCur("1.5"),
 CDate(...), ArrayFrom(1, ...), Collection(...), Missing, ...) are made by the
 test-only helper server from exact texts, so that no rounding or locale of the
 script engine comes between; integer literals become CLng(n), enumeration
 members their numbers (read from the generated IDL).
 
-Usage: differential.py --host HOST --prefix WINEPREFIX --wine LOADER --out DIR --idl IDL SCRIPT
+Print of an array writes it as the host does, Array(...) with each element's
+literal, through the helper server's own writer (Literal).
+
+Usage: differential.py --host HOST --prefix WINEPREFIX --wine LOADER --out DIR --idl IDL... SCRIPT
 """
 import argparse
 import datetime
@@ -85,8 +89,9 @@ def rounded(text):
 
 
 class Translator:
-    def __init__(self, enums):
+    def __init__(self, enums, prog_id):
         self.enums = enums
+        self.prog_id = prog_id
 
     def value(self, expr):
         """A VBScript expression for one argument of the call-script language."""
@@ -188,7 +193,7 @@ class Translator:
     def statement(self, line):
         low = line.lower()
         if low == "new":
-            return ["Set b = Nothing", "Set b = CreateObject(\"Orbelin.clsOrbelin\")", "Check"]
+            return ["Set b = Nothing", f"Set b = CreateObject(\"{self.prog_id}\")", "Check"]
         m = re.fullmatch(r"print\s+(.*)", line, re.I | re.S)
         if m:
             item = m.group(1).strip()
@@ -214,7 +219,7 @@ Dim b, h, fmt, tmp, failed
 failed = False
 Set h = CreateObject("OrbelinTest.Helper")
 Set fmt = CreateObject("Orbelin.clsOrbelin")
-Set b = CreateObject("Orbelin.clsOrbelin")
+Set b = CreateObject(PROG_ID)
 If Err.Number <> 0 Then WScript.Echo "cannot create the objects: " & Err.Description : WScript.Quit 3
 
 Sub Assign(target, value)
@@ -237,12 +242,13 @@ Sub Check()
     Err.Clear
     failed = True
   End If
-  If failed And STRICT Then Stopped 1
+  If failed And STOP_AT_FAILURE Then Stopped 1
 End Sub
 
 ' The host's display form: text as it is, Null, nothing for Empty, the text
 ' form of a number, date or Boolean (the builder's own, read back through a
-' text property), and error 13 for what has none.
+' text property), an array as its literal (the helper's), and error 13 for
+' what has none.
 Sub PrintChecked(x)
   Dim t, kind
   If Err.Number <> 0 Then
@@ -250,7 +256,10 @@ Sub PrintChecked(x)
     Exit Sub
   End If
   On Error Resume Next
-  If IsObject(x) Or IsArray(x) Then
+  If IsArray(x) Then
+    t = h.Literal(x)
+    If Err.Number = 0 Then WScript.Echo h.Escape(t)
+  ElseIf IsObject(x) Then
     Err.Raise 13, "Display", "Type mismatch"
   ElseIf IsNull(x) Then
     WScript.Echo "Null"
@@ -277,7 +286,11 @@ End Sub
 def translate(path, enums):
     strict = False
     body = []
-    tr = Translator(enums)
+    options = host_options(path)
+    prog_id = "Orbelin.clsOrbelin"
+    if "--class" in options:
+        prog_id = options[options.index("--class") + 1]
+    tr = Translator(enums, prog_id)
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f.read().split("\n"), 1):
             line = raw.rstrip("\r")
@@ -289,7 +302,9 @@ def translate(path, enums):
                 continue
             body.append(f"' {number}: " + code.encode("ascii", "replace").decode())
             body.extend(tr.statement(code))
-    return (f"Const STRICT = {'True' if strict else 'False'}\n" + PRELUDE + "\n".join(body) +
+    # Not named STRICT: wine's VBScript then misreads b.Strict = ... as the constant.
+    return (f"Const STOP_AT_FAILURE = {'True' if strict else 'False'}\n" +
+            f"Const PROG_ID = \"{prog_id}\"\n" + PRELUDE + "\n".join(body) +
             "\nStopped 0\n"), strict
 
 
@@ -304,11 +319,12 @@ def escape(line):
     return "".join(out)
 
 
-def enums_from_idl(path):
+def enums_from_idl(paths):
     enums = {}
-    with open(path, encoding="utf-8") as f:
-        for m in re.finditer(r"^\s*([A-Z_]+) = (-?\d+),?(?:\s*//.*)?$", f.read(), re.M):
-            enums[m.group(1).lower()] = int(m.group(2))
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for m in re.finditer(r"^\s*([A-Z_]+) = (-?\d+),?(?:\s*//.*)?$", f.read(), re.M):
+                enums[m.group(1).lower()] = int(m.group(2))
     return enums
 
 
@@ -326,7 +342,8 @@ def main():
     ap.add_argument("--host", required=True)
     ap.add_argument("--prefix", required=True)
     ap.add_argument("--out", required=True)
-    ap.add_argument("--idl", required=True)
+    ap.add_argument("--idl", required=True, action="append",
+                    help="an IDL whose enumerations the scripts name (repeatable)")
     ap.add_argument("--wine", default="wine",
                     help="the wine loader of the server's bitness (wine64 or wine)")
     ap.add_argument("script")

@@ -2,7 +2,8 @@
 // clients what their languages cannot write: arrays with other lower bounds,
 // arrays of a fixed element type, arrays never sized, decimals, records,
 // VT_INT and VT_I8 numbers, bare IUnknown objects, collection objects and
-// plain objects. LiveObjects counts the objects it made that are still alive.
+// plain objects; and the call-script literal of a value (Literal).
+// LiveObjects counts the objects it made that are still alive.
 #include <windows.h>
 
 #include <oleauto.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "call_script_literal.hpp"
 #include "test_objects.hpp"
 
 namespace {
@@ -279,6 +281,17 @@ const Member kMembers[] = {
        }
        out->vt = VT_BSTR;
        out->bstrVal = SysAllocStringLen(escaped.data(), static_cast<UINT>(escaped.size()));
+       return S_OK;
+     }},
+    // Literal(x): x as the orbelin host prints it, Array("a", CDbl(1.5)) for
+    // an array; a type mismatch for what the host cannot print.
+    {L"Literal",
+     [](const DISPPARAMS* p, VARIANT* out) {
+       if (FAILED(NeedArgs(p, 1))) return DISP_E_BADPARAMCOUNT;
+       const auto literal = orbelin::test::Literal(Arg(p, 0));
+       if (!literal) return DISP_E_TYPEMISMATCH;
+       out->vt = VT_BSTR;
+       out->bstrVal = SysAllocStringLen(literal->data(), static_cast<UINT>(literal->size()));
        return S_OK;
      }},
     {L"Missing",
