@@ -949,10 +949,14 @@ std::wstring KeyValue(HKEY root, const std::wstring& key, const wchar_t* name, R
 void PerUserMode() {
   const REGSAM own = sizeof(void*) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
   const std::wstring user = L"Software\\Classes\\";
+  // The classes' keys, not the type libraries': wine 8's RegisterTypeLibForUser
+  // writes those machine-wide.
   for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
     for (const wchar_t* key : kClassKeys) {
-      Check(!HasKey(HKEY_LOCAL_MACHINE, user + key, view),
-            "machine-wide key: " + Narrow(std::wstring_view(key)), __LINE__);
+      const std::wstring_view k(key);
+      if (k.starts_with(L"TypeLib\\") || k.starts_with(L"Interface\\")) continue;
+      Check(!HasKey(HKEY_LOCAL_MACHINE, user + key, view), "machine-wide key: " + Narrow(k),
+            __LINE__);
     }
   }
   struct PerUserClass {

@@ -2,9 +2,9 @@
 # The Windows tests that take both bitnesses of Orbelin.dll, run under wine
 # in prefixes copied from $ORBELIN_WINE_TEMPLATE:
 #   wine_scenarios.sh side-by-side PREFIX X86_BUILD X64_BUILD
-#       both registered in one prefix, each used by its own script host;
-#       unregistering one (either first) leaves the other working, and
-#       unregistering both leaves no key
+#       both registered in one prefix, each used by its own script host
+#       (both classes); unregistering one (either first) leaves the other
+#       working, and unregistering both leaves no key
 #   wine_scenarios.sh per-user PREFIX X86_BUILD X64_BUILD
 #       regsvr32 /n /i:user: the class under the user's keys only, and what
 #       they name a working server (wine 8 does not look up classes in the
@@ -65,6 +65,7 @@ finish() {
 }
 
 end_to_end="$here/scripts/end_to_end.vbs"
+ex_members="$here/scripts/ex_members.vbs"
 
 case "$action" in
   side-by-side)
@@ -79,11 +80,15 @@ case "$action" in
       step "register x64" regsvr x64 "${dll[x64]}"
       for b in x86 x64; do
         step "$b script host with both registered" script "$b" "$end_to_end"
+        step "$b clsOrbelinEx script with both registered" script "$b" "$ex_members"
         step "$b registration with both registered" client "$b" "${build[$b]}" typelib
+        step "$b clsOrbelinEx registration with both registered" client "$b" "${build[$b]}" extypelib
       done
       step "unregister $first" regsvr "$first" /u "${dll[$first]}"
       step "$second script host after unregistering $first" script "$second" "$end_to_end"
+      step "$second clsOrbelinEx script after unregistering $first" script "$second" "$ex_members"
       step "$second registration after unregistering $first" client "$second" "${build[$second]}" typelib
+      step "$second clsOrbelinEx registration after unregistering $first" client "$second" "${build[$second]}" extypelib
       step "unregister $second" regsvr "$second" /u "${dll[$second]}"
       step "no key left after unregistering $first, then $second" client x64 "$x64" unregistered
       step "no key left, as the 32-bit client sees it" client x86 "$x86" unregistered
@@ -114,8 +119,10 @@ case "$action" in
     mkdir -p "$folder"
     (cd "$folder" && cmake -E tar xf "$zip") || { echo "cannot unpack $zip"; exit 1; }
     listed=(README-windows.md Orbelin.vbs Orbelin.js examples/example.vbs examples/example.js
-            examples/Example.bas)
-    for b in x86 x64; do listed+=("$b/Orbelin.dll" "$b/Orbelin.tlb" "$b/Orbelin.X.manifest"); done
+            examples/Example.bas examples/parameters.vbs)
+    for b in x86 x64; do
+      listed+=("$b/Orbelin.dll" "$b/Orbelin.tlb" "$b/OrbelinEx.tlb" "$b/Orbelin.X.manifest")
+    done
     for f in "${listed[@]}"; do
       [ -s "$folder/$f" ] || fail "missing from the package: $f"
     done
@@ -133,18 +140,27 @@ case "$action" in
       # table (VBScript with Err.Source) and ends with "done".
       declare -A error_line=(
         [example.vbs]="Error 25000 from Orbelin.clsOrbelin: Table Name property must be set"
-        [example.js]="Error 25000: Table Name property must be set")
+        [example.js]="Error 25000: Table Name property must be set"
+        [parameters.vbs]="Error 25050 from OrbelinEx.clsOrbelinEx: UPDATE or DELETE without a condition")
+      declare -A statement_line=(
+        [example.vbs]="SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC"
+        [example.js]="SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC"
+        [parameters.vbs]="SELECT * FROM Notes WHERE (Note LIKE \$1 ESCAPE '!') AND (Owner = \$2)")
       # Wine 8's VBScript has neither ExecuteGlobal nor Execute (error 445),
       # so the VBScript example runs with Orbelin.vbs written in where it
       # loads it; the JScript one runs as it is.
       awk -v constants="$folder/Orbelin.vbs" \
         '/^ExecuteGlobal / { while ((getline line < constants) > 0) print line; next } { print }' \
         "$folder/examples/example.vbs" > "$folder/examples/example_inlined.vbs"
-      for example in example.vbs example.js; do
+      awk -v constants="$folder/Orbelin.vbs" \
+        '/^ExecuteGlobal / { while ((getline line < constants) > 0) print line; next } { print }' \
+        "$folder/examples/parameters.vbs" > "$folder/examples/parameters_inlined.vbs"
+      for example in example.vbs example.js parameters.vbs; do
         run="$example"
         [ "$example" = example.vbs ] && run=example_inlined.vbs
+        [ "$example" = parameters.vbs ] && run=parameters_inlined.vbs
         output="$(cd "$folder/examples" && "$(loader "$b")" cscript //nologo "$run" 2>&1 | tr -d '\r')"
-        if ! grep -qxF "SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC" <<<"$output" ||
+        if ! grep -qxF "${statement_line[$example]}" <<<"$output" ||
           ! grep -qxF "${error_line[$example]}" <<<"$output" || [ "$(tail -n 1 <<<"$output")" != "done" ]; then
           fail "$b $example did not print its statements and errors:"$'\n'"$output"
         fi
