@@ -43,13 +43,20 @@ constexpr automation::Handler<clsOrbelinEx> kHandlers[] = {
 constexpr auto kBound =
     automation::BindInterface<clsOrbelinEx, kClsOrbelinExInterface, kHandlers>();
 
+// Out of line, so that the calls that go on to _clsOrbelin's rows (most of
+// them) pass through Invoke with one look at the index, without the frame
+// a call of an own row needs.
+[[gnu::noinline]] Value InvokeOwn(clsOrbelinEx& target, DispId member, std::uint16_t flags,
+                                  std::span<Value> args) {
+  const auto* bound = automation::Resolve<kBound>(member, flags);
+  Arguments arguments(*bound->member, bound->arity, args);
+  return bound->call(target, arguments);
+}
+
 }  // namespace
 
 Value Invoke(clsOrbelinEx& target, DispId member, std::uint16_t flags, std::span<Value> args) {
-  if (const auto* bound = automation::Resolve<kBound>(member, flags)) {
-    Arguments arguments(*bound->member, bound->arity, args);
-    return bound->call(target, arguments);
-  }
+  if (automation::HasId<kBound>(member)) return InvokeOwn(target, member, flags, args);
   return Invoke(static_cast<clsOrbelin&>(target), member, flags, args);
 }
 

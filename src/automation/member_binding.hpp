@@ -150,6 +150,14 @@ consteval auto BindInterface() {
   }(std::make_index_sequence<kRows>{}));
 }
 
+// Whether any bound row has this id.
+template <const auto& kIndex>
+bool HasId(DispId id) noexcept {
+  constexpr std::uint32_t kModulus = kIndex.modulus;
+  const std::uint16_t first = kIndex.first[kIndex.Bucket(id, kModulus)];
+  return first != 0 && kIndex.bound[first - 1].member->dispid == id;
+}
+
 // The bound member with this id whose kind is among flags; nullptr when no
 // row has the id.
 template <const auto& kIndex>
