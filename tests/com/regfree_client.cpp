@@ -1,8 +1,10 @@
 // A client that uses Orbelin.dll with nothing registered: its application
 // manifest (regfree_client.manifest.in, embedded as resource 1) names the
 // component's assembly, whose manifest sits beside the DLL in the client's
-// folder. The class is created by its CLSID and by its ProgID and called
-// early-bound; prints each step and exits 1 when one fails.
+// folder. Each class is created by its CLSID and by its ProgID and called
+// early-bound (clsOrbelinEx through _clsOrbelin too, and its type information
+// read, which refers to the other library); prints each step and exits 1 when
+// one fails.
 #include <initguid.h>
 
 #include <windows.h>
@@ -12,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Orbelin.h"
+#include "OrbelinEx.h"  // and Orbelin.h, which it includes
 #include "automation/com/com_base.hpp"
 
 namespace {
@@ -43,6 +45,37 @@ bool Works(const char* how, const CLSID& clsid) {
   return text == L"SELECT * FROM Customers";
 }
 
+// clsOrbelinEx: its own members, and its interface's base found in the
+// Orbelin library through the activation context.
+bool ExWorks(const char* how, const CLSID& clsid) {
+  if (!Works(how, clsid)) return false;
+  ComPtr<_clsOrbelinEx> b;
+  ComPtr<ITypeInfo> info, table, base;
+  HREFTYPE ref = 0;
+  Bstr table_name(u"T"), sql;
+  VARIANT_BOOL strict = VARIANT_FALSE;
+  if (!Step("CoCreateInstance _clsOrbelinEx",
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID__clsOrbelinEx,
+                             reinterpret_cast<void**>(b.Put()))) ||
+      !Step("put_Strict", b->put_Strict(VARIANT_TRUE)) ||
+      !Step("get_Strict", b->get_Strict(&strict)) ||
+      !Step("AddTable", b->AddTable(table_name.get())) ||
+      !Step("get_ParameterizedSQL", b->get_ParameterizedSQL(sql.Put())) ||
+      !Step("GetTypeInfo", b->GetTypeInfo(0, 1033, info.Put())) ||
+      !Step("the interface table", info->GetRefTypeOfImplType(-1, &ref)) ||
+      !Step("GetRefTypeInfo", info->GetRefTypeInfo(ref, table.Put())) ||
+      !Step("its base", table->GetRefTypeOfImplType(0, &ref)) ||
+      !Step("the base from the Orbelin library", table->GetRefTypeInfo(ref, base.Put()))) {
+    return false;
+  }
+  Bstr name;
+  base->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr);
+  const std::wstring base_name(name.get(), SysStringLen(name.get()));
+  const std::wstring text(sql.get(), SysStringLen(sql.get()));
+  std::printf("ParameterizedSQL = %ls, base %ls\n", text.c_str(), base_name.c_str());
+  return strict == VARIANT_TRUE && text == L"SELECT * FROM T" && base_name == L"_clsOrbelin";
+}
+
 }  // namespace
 
 int main() {
@@ -58,6 +91,9 @@ int main() {
   CLSID clsid = {};
   ok = Step("CLSIDFromProgID", CLSIDFromProgID(L"Orbelin.clsOrbelin", &clsid)) &&
        Works("ProgID", clsid) && ok;
+  ok = ExWorks("clsOrbelinEx's CLSID", CLSID_clsOrbelinEx) && ok;
+  ok = Step("CLSIDFromProgID", CLSIDFromProgID(L"OrbelinEx.clsOrbelinEx", &clsid)) &&
+       ExWorks("clsOrbelinEx's ProgID", clsid) && ok;
   CoUninitialize();
   std::printf("registration-free: %s\n", ok ? "ok" : "FAILED");
   return ok ? 0 : 1;
