@@ -73,8 +73,15 @@ case "$action" in
     # own, since it runs the same test.
     [ "${LC_ALL:-}" = "de_DE.UTF-8" ] && name="de_DE_$name"
     cat "$prelude" "$file" > "$out_dir/$name"
-    output="$(cd "$out_dir" && "$WINE" cscript //nologo "$name" 2>&1 | tr -d '\r')"
-    status=$?
+    # Wine's start of cscript itself now and then fails under load
+    # ("ShellExecuteEx failed") before the script runs at all; only that is
+    # tried again.
+    for attempt in 1 2 3; do
+      output="$(cd "$out_dir" && "$WINE" cscript //nologo "$name" 2>&1 | tr -d '\r')"
+      status=$?
+      [[ "$output" == *"ShellExecuteEx failed"* ]] || break
+      echo "cscript did not start (attempt $attempt): $output" >&2
+    done
     printf '%s\n' "$output"
     last="$(printf '%s\n' "$output" | grep -v '^$' | tail -n 1)"
     if [[ "$last" != "SENTINEL "*" failures=0" ]]; then
