@@ -3,7 +3,6 @@
 // (cls_orbelin_methods.hpp) and its own after them. QueryInterface answers
 // _clsOrbelin too, as the interface it is derived from.
 #include <memory>
-#include <new>
 
 #include "OrbelinEx.h"
 #include "automation/com/cls_orbelin_methods.hpp"
@@ -87,20 +86,7 @@ class ClsOrbelinExObject final : public ClsOrbelinMethods<ClsOrbelinExObject, _c
 }  // namespace
 
 HRESULT CreateClsOrbelinEx(REFIID iid, void** out) noexcept {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  try {
-    const ClassFactory* factory = ClassFactory::Find(ClsOrbelinExObject::kProgId);
-    if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
-    auto* object = new ClsOrbelinExObject(factory->CreateInstance());
-    const HRESULT hr = object->QueryInterface(iid, out);
-    object->Release();
-    return hr;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  return CreateServerObject<ClsOrbelinExObject>(iid, out);
 }
 
 }  // namespace orbelin::com

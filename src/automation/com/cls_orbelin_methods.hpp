@@ -287,6 +287,26 @@ class ClsOrbelinMethods : public ComObject<Derived, Interface, ISupportErrorInfo
   ComPtr<ITypeInfo> type_info_;
 };
 
+// A new Object over a fresh instance of the class its ProgID names, as
+// interface iid: what CreateClsOrbelin and CreateClsOrbelinEx return.
+template <class Object>
+HRESULT CreateServerObject(REFIID iid, void** out) noexcept {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  try {
+    const ClassFactory* factory = ClassFactory::Find(Object::kProgId);
+    if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
+    auto* object = new Object(factory->CreateInstance());
+    const HRESULT hr = object->QueryInterface(iid, out);
+    object->Release();
+    return hr;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
 }  // namespace orbelin::com
 
 #endif  // ORBELIN_AUTOMATION_COM_CLS_ORBELIN_METHODS_HPP_

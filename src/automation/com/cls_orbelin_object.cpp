@@ -1,7 +1,6 @@
 // The COM object behind clsOrbelin: the dual interface _clsOrbelin over the
 // shared methods (cls_orbelin_methods.hpp).
 #include <memory>
-#include <new>
 
 #include "Orbelin.h"
 #include "automation/com/cls_orbelin_methods.hpp"
@@ -29,20 +28,7 @@ class ClsOrbelinObject final : public ClsOrbelinMethods<ClsOrbelinObject, _clsOr
 }  // namespace
 
 HRESULT CreateClsOrbelin(REFIID iid, void** out) noexcept {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  try {
-    const ClassFactory* factory = ClassFactory::Find(ClsOrbelinObject::kProgId);
-    if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
-    auto* object = new ClsOrbelinObject(factory->CreateInstance());
-    const HRESULT hr = object->QueryInterface(iid, out);
-    object->Release();
-    return hr;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  return CreateServerObject<ClsOrbelinObject>(iid, out);
 }
 
 }  // namespace orbelin::com
