@@ -14,8 +14,6 @@
 namespace orbelin::com {
 namespace {
 
-constexpr std::int32_t kErrUnsupportedType = 458;
-
 // Collections are read to this depth of nesting. The builder looks at the
 // items of a list argument and, for an item that is itself a list, at that
 // list's items by kind; it never goes further. Deeper collections are kept as
@@ -30,9 +28,7 @@ T Load(const void* p) noexcept {
   return LoadUnaligned<T>(p);
 }
 
-[[noreturn]] void FailUnsupportedType() {
-  throw Error(kErrUnsupportedType, u"Variable uses an Automation type not supported");
-}
+[[noreturn]] void FailUnsupportedType() { Fail(kErrUnsupportedType); }
 
 Value Convert(const VARIANT& v, int depth);
 
