@@ -1,6 +1,6 @@
 // What the host knows of the classes it drives, in the host's own terms:
-// their members with their parameters, and the enumerations. Filled from the type
-// library's table (interface_view.cpp is the one file that reads it), so
+// their members with their parameters, and the enumerations. Filled from the
+// type library's table (interface_view.cpp is the one file that reads it), so
 // the parser's enumeration names and --list have one source.
 #ifndef ORBELIN_TOOLS_INTERFACE_VIEW_HPP_
 #define ORBELIN_TOOLS_INTERFACE_VIEW_HPP_

@@ -1,9 +1,10 @@
 // orbelin: runs a call script against clsOrbelin (or the class --class
-// names) through its automation surface. Print output goes to standard output; a failed call's
-// error line goes to standard error with its file and line (or, with --transcript, to standard
-// output in its place). Exit status 0 when every call succeeded, 1 when one failed (with
-// --transcript only when --strict stopped the run), 2 for a line that does not parse, a file that
-// cannot be read or a bad command line.
+// names) through its automation surface. Print output goes to standard
+// output; a failed call's error line goes to standard error with its file and
+// line (or, with --transcript, to standard output in its place). Exit status
+// 0 when every call succeeded, 1 when one failed (with --transcript only when
+// --strict stopped the run), 2 for a line that does not parse, a file that
+// cannot be read, a --arg value that is not UTF-8 or a bad command line.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
-// Runs call scripts against one instance of clsOrbelin or clsOrbelinEx, every
-// call going late-bound through the dispatch layer: one statement at a time (Runner),
-// or a whole script line by line (RunScript).
+// Runs call scripts against one instance of clsOrbelin or clsOrbelinEx,
+// every call going late-bound through the dispatch layer: one statement at a
+// time (Runner), or a whole script line by line (RunScript).
 #ifndef ORBELIN_TOOLS_RUNNER_HPP_
 #define ORBELIN_TOOLS_RUNNER_HPP_
 
