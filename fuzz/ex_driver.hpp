@@ -281,30 +281,41 @@ class ExDriver {
       const internal::ConditionParameter& p = s.where_items.info(k).parameter;
       Require(p.parameter_form() != internal::ParameterForm::kEntry, "condition of form entry", op);
       if (p.parameter_form() == internal::ParameterForm::kInline) continue;
-      Require(p.begin <= s.where_items[k].size(), "literal beyond its condition", op);
+      Require(p.begin() <= s.where_items[k].size(), "literal beyond its condition", op);
       kept_conditions += p.parameter_form() == internal::ParameterForm::kKept;
     }
     Require(kept_conditions == (r ? r->condition_values.size() : 0), "condition Values out of step",
             op);
-    Require((r ? r->value_forms.size() : 0) == s.value_items.size(), "value forms out of step", op);
-    if (r == nullptr) return;
-    std::size_t kept_values = 0;
-    for (std::size_t k = 0; k < r->value_forms.size(); ++k) {
-      const internal::ParameterForm form = r->value_forms[k];
-      kept_values += form == internal::ParameterForm::kKept;
-      const Value* v = s.value_items.value(k);
-      if (form == internal::ParameterForm::kEntry) {
-        Require(v != nullptr && internal::IsParameterKind(v->kind()), "entry form on a text", op);
-      }
+    // A text entry with no record is a quoted text; the records name text
+    // entries only, each list by rising position.
+    internal::ValueFormWalk forms(r);
+    for (std::size_t k = 0; k < s.value_items.size(); ++k) {
+      const internal::KeptValue* kept = nullptr;
+      const internal::ParameterForm form = forms.FormOf(s.value_items, k, &kept);
       if (form == internal::ParameterForm::kQuotedText) {
-        Require(v == nullptr && s.value_items.text(k).size() >= 2, "quoted form on a Value", op);
+        const std::u16string_view text = s.value_items.text(k);
+        Require(text.size() >= 2 && text.back() == u'\'',
+                "a text entry without a record that is not a quoted literal", op);
+      }
+      if (form == internal::ParameterForm::kKept) {
+        Require(internal::IsParameterKind(kept->kind()), "a kept Value of another kind", op);
       }
     }
-    Require(kept_values == r->kept_values.size(), "kept Values out of step", op);
-    for (const auto* list : {&r->condition_values, &r->kept_values}) {
-      for (const internal::KeptValue& v : *list) {
-        Require(internal::IsParameterKind(v.kind), "a kept Value of another kind", op);
-      }
+    if (r == nullptr) return;
+    for (std::size_t i = 0; i < r->kept_values.size(); ++i) {
+      const std::size_t entry = r->kept_values[i].entry;
+      Require(entry < s.value_items.size() && s.value_items.value(entry) == nullptr &&
+                  (i == 0 || r->kept_values[i - 1].entry < entry),
+              "kept Values out of step", op);
+    }
+    for (std::size_t i = 0; i < r->inline_texts.size(); ++i) {
+      const std::size_t entry = r->inline_texts[i];
+      Require(entry < s.value_items.size() && s.value_items.value(entry) == nullptr &&
+                  (i == 0 || r->inline_texts[i - 1] < entry),
+              "inline texts out of step", op);
+    }
+    for (const internal::KeptValue& v : r->condition_values) {
+      Require(internal::IsParameterKind(v.kind()), "a kept Value of another kind", op);
     }
   }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "builder/value_checks.hpp"
 #include "orbelin/builder.hpp"
@@ -21,149 +20,193 @@ namespace {
 using internal::ConditionParameter;
 using internal::ParameterForm;
 
+constexpr std::uint32_t kInlineBits = ConditionParameter::Bits(ParameterForm::kInline, false);
+constexpr std::uint32_t kQuotedBits = ConditionParameter::Bits(ParameterForm::kQuotedText, false);
+constexpr std::uint32_t kKeptBits = ConditionParameter::Bits(ParameterForm::kKept, false);
+
 bool IsPatternOperator(std::int32_t op) noexcept {
   constexpr std::uint32_t kPatterns =
       1u << CLAUSE_LIKE | 1u << CLAUSE_STARTWITH | 1u << CLAUSE_ENDWITH;
   return static_cast<std::uint32_t>(op) < 32 && (kPatterns >> op & 1u) != 0;
 }
 
-char16_t PatternWildcard(const internal::BuilderState& s) noexcept {
-  if (s.engine == ENGINE_GENERIC) return internal::LikeWildcard(s.sql_type);
-  return internal::EngineWildcard(static_cast<internal::Engine>(s.engine));
+// Conditions are recorded on one of three paths, chosen once per call: a
+// clsOrbelin's (which has neither parameters nor an engine), a clsOrbelinEx's
+// with the generic engine, and one with an engine (kEngine), which writes
+// the engine's forms. The first two write the dialect's forms without asking
+// for an engine on every fragment.
+
+// A quoted text literal: the engine's, or the dialect's.
+template <bool kEngine>
+void AppendQuotedText(internal::ConditionList::Chars& out, std::u16string_view text,
+                      const internal::BuilderState& s) {
+  if constexpr (kEngine) {
+    internal::AppendEngineText(out, text, internal::EngineOf(s));
+  } else {
+    internal::AppendQuoted(out, text);
+  }
 }
 
 // Appends the right-hand side of a condition: the value as a pattern for the
-// three LIKE forms, otherwise as a literal. Gives the form its parameter
-// takes and whether kBangEscapeSuffix follows the literal.
-[[gnu::always_inline]] inline std::pair<ParameterForm, bool> AppendConditionValue(
-    internal::ConditionList::Chars& out, const Value& v, std::int32_t op,
+// three LIKE forms, otherwise as a literal. Gives ConditionParameter::Bits
+// of the form its parameter takes and of whether kBangEscapeSuffix follows
+// the literal. Only a clsOrbelinEx (kExtended) can escape wildcards.
+template <bool kExtended, bool kEngine>
+[[gnu::always_inline]] inline std::uint32_t AppendConditionValue(
+    internal::ConditionList::Chars& out, const Value& v, ValueKind kind, std::int32_t op,
     const internal::BuilderState& s) {
   // A bare date after "=" or "<" would be read as arithmetic
   // (2026-12-22 is 1992), so a date always becomes a literal of the dialect
   // or engine.
-  if (!IsPatternOperator(op) && v.kind() == kDate) {
-    out.append(internal::StateDate(v, s));
-    return {ParameterForm::kKept, false};
+  if (!IsPatternOperator(op) && kind == kDate) {
+    if constexpr (kEngine) {
+      out.append(internal::EngineDate(v, internal::EngineOf(s)));
+    } else {
+      out.append(internal::DateLiteral(v, s.sql_type));
+    }
+    return kKeptBits;
   }
-  // An engine has its own Boolean words; SQL Server has none but 1 and 0.
-  if (!IsPatternOperator(op) && v.kind() == kBoolean && internal::HasEngine(s)) [[unlikely]] {
-    out.append(internal::EngineBoolean(v.boolean(), internal::EngineOf(s)));
-    return {ParameterForm::kKept, false};
+  if constexpr (kEngine) {
+    // An engine has its own Boolean words; SQL Server has none but 1 and 0.
+    if (!IsPatternOperator(op) && kind == kBoolean) {
+      out.append(internal::EngineBoolean(v.boolean(), internal::EngineOf(s)));
+      return kKeptBits;
+    }
   }
   // A text is used where it is; any other value is converted first.
-  const bool is_text = v.kind() == kText;
+  const bool is_text = kind == kText;
   const std::u16string converted = is_text ? std::u16string() : ToText(v);
   const std::u16string_view text = is_text ? std::u16string_view(v.text()) : converted;
   if (!IsPatternOperator(op)) {
     if (is_text && s.auto_quote) {
-      internal::AppendStateText(out, text, s);
-      return {ParameterForm::kQuotedText, false};
+      AppendQuotedText<kEngine>(out, text, s);
+      return kQuotedBits;
     }
     out.append(text);
     // Unquoted text is SQL the client wrote, and empty has no literal at all.
-    const bool literal = internal::IsParameterKind(v.kind());
-    return {literal ? ParameterForm::kKept : ParameterForm::kInline, false};
+    return internal::IsParameterKind(kind) ? kKeptBits : kInlineBits;
   }
   // A pattern is made of the value's text whatever its kind: the wildcards go
   // in first so that quoting puts them inside the apostrophes. A text that is
   // to match literally has its special characters escaped between them.
   internal::TextBuffer pattern;
-  const char16_t w = PatternWildcard(s);
+  const char16_t w = kEngine ? internal::EngineWildcard(internal::EngineOf(s))
+                             : internal::LikeWildcard(s.sql_type);
   std::u16string_view suffix;
   if (s.auto_like && op != CLAUSE_STARTWITH) pattern.push_back(w);
-  if (s.escape_wildcards && s.auto_like && s.auto_quote && is_text) {
-    const auto engine = static_cast<internal::Engine>(s.engine);
-    suffix = internal::AppendEscapedPatternValue(pattern, text,
-                                                 internal::WildcardEscapeFor(engine, s.sql_type));
+  if (kExtended && s.escape_wildcards && s.auto_like && s.auto_quote && is_text) {
+    suffix = internal::AppendEscapedPatternValue(
+        pattern, text, internal::WildcardEscapeFor(internal::EngineOf(s), s.sql_type));
   } else {
     pattern.append(text);
   }
   if (s.auto_like && op != CLAUSE_ENDWITH) pattern.push_back(w);
   if (!s.auto_quote) {
     out.append(pattern);
-    return {ParameterForm::kInline, false};
+    return kInlineBits;
   }
-  internal::AppendStateText(out, std::u16string_view(pattern), s);
-  out.append(suffix);
-  return {ParameterForm::kQuotedText, !suffix.empty()};
-}
-
-// Records a condition whose value passed the checks; with kKeepsParameters
-// also where its parameter sits.
-template <bool kKeepsParameters>
-void RecordCondition(internal::BuilderState& s, std::u16string_view FieldName, const Value& v,
-                     std::u16string_view TableName, CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic) {
-  // A value that is kept as a parameter is recorded first and dropped again
-  // should the condition not be recorded, so that the two stay in step.
-  // Only LIKE falls back to "=" for a value that is not text. The starts-with
-  // and ends-with forms keep their wildcard even for a number
-  // ("Code LIKE '12%'").
-  const ValueKind kind = v.kind();
-  const std::int32_t given = Op ? *Op : kDefaultOp;
-  const bool downgrade = given == CLAUSE_LIKE && kind != kText;
-  const std::int32_t op = downgrade ? static_cast<std::int32_t>(CLAUSE_EQUALS) : given;
-
-  internal::ParameterRecords* records = nullptr;
-  if constexpr (kKeepsParameters) {
-    if (!IsPatternOperator(op) && internal::IsParameterKind(kind)) {
-      records = &s.parameters.Make();
-      records->condition_values.push_back(internal::KeptValue::Of(v));
+  AppendQuotedText<kEngine>(out, pattern, s);
+  if constexpr (kExtended) {
+    if (!suffix.empty()) {
+      out.append(suffix);
+      return ConditionParameter::Bits(ParameterForm::kQuotedText, true);
     }
   }
+  return kQuotedBits;
+}
+
+// Records a condition whose value passed the checks: a clsOrbelin's as
+// finished text, a clsOrbelinEx's (kExtended) with its settings and where
+// its parameter sits, and the Value of a number, date or Boolean.
+template <bool kExtended, bool kEngine>
+[[gnu::always_inline]] inline void RecordCondition(internal::BuilderState& s,
+                                                   std::u16string_view FieldName, const Value& v,
+                                                   std::u16string_view TableName,
+                                                   CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic) {
+  static_assert(kExtended || !kEngine, "only a clsOrbelinEx has an engine");
+  const ValueKind kind = v.kind();
+  [[maybe_unused]] bool keeps_value = false;
 
   // The condition is formatted in place; one that fails part-way is not kept.
-  [[maybe_unused]] bool keeps_value = false;
   auto condition = [&](internal::ConditionList::Chars& out) {
     [[maybe_unused]] const std::size_t start = out.size();
-    internal::AppendStateColumn(out, FieldName, TableName, s);
+    if constexpr (kEngine) {
+      internal::AppendEngineColumnText(out, FieldName, TableName, internal::EngineOf(s),
+                                       s.auto_bracket);
+    } else {
+      internal::AppendColumnText(out, FieldName, TableName, s.auto_bracket);
+    }
 
-    // The caller sees the fall-back to "=" even if the call fails further on.
-    if (downgrade && Op) *Op = CLAUSE_EQUALS;
-
+    // Only LIKE falls back to "=" for a value that is not text, and the caller
+    // sees the change even if the call fails further on. The starts-with and
+    // ends-with forms keep their wildcard even for a number ("Code LIKE '12%'").
+    std::int32_t op = Op ? *Op : kDefaultOp;
     internal::ConditionInfo info{.logic = Logic, .parameter = {}};
-    // "= NULL" matches nothing and "= " is no SQL: a missing value is asked
-    // for with IS NULL, and no other comparison has a meaning for it.
-    if (s.null_comparisons && (kind == kNull || kind == kEmpty)) {
-      if (op == CLAUSE_EQUALS) {
-        out.append(u" IS NULL");
-      } else if (op == CLAUSE_DOESNOTEQUAL) {
-        out.append(u" IS NOT NULL");
-      } else {
-        throw Error::FromNumber(kErrInvalidUseOfNull);
+    if (kind != kText) {
+      if (op == CLAUSE_LIKE) {
+        op = CLAUSE_EQUALS;
+        if (Op) *Op = CLAUSE_EQUALS;
       }
-      return info;
+      if constexpr (kExtended) {
+        // "= NULL" matches nothing and "= " is no SQL: a missing value is
+        // asked for with IS NULL, and no other comparison has a meaning for it.
+        if ((kind == kNull || kind == kEmpty) && s.null_comparisons) {
+          if (op == CLAUSE_EQUALS) {
+            out.append(u" IS NULL");
+          } else if (op == CLAUSE_DOESNOTEQUAL) {
+            out.append(u" IS NOT NULL");
+          } else {
+            throw Error::FromNumber(kErrInvalidUseOfNull);
+          }
+          return info;
+        }
+      }
     }
 
     out.push_back(u' ');
     out.append(internal::OperatorText(op));
     out.push_back(u' ');
     [[maybe_unused]] const std::size_t literal = out.size() - start;
-    [[maybe_unused]] const auto [form, escape_suffix] = AppendConditionValue(out, v, op, s);
-    if constexpr (kKeepsParameters) {
-      if (form != ParameterForm::kInline && literal <= ConditionParameter::kMaxBegin) {
-        info.parameter = ConditionParameter{.begin = static_cast<std::uint32_t>(literal),
-                                            .form = static_cast<std::uint32_t>(form),
-                                            .escape_suffix = escape_suffix};
-        keeps_value = form == ParameterForm::kKept;
-      }
+    [[maybe_unused]] const std::uint32_t bits =
+        AppendConditionValue<kExtended, kEngine>(out, v, kind, op, s);
+    if constexpr (kExtended) {
+      const std::uint32_t kept = literal <= ConditionParameter::kMaxBegin ? bits : kInlineBits;
+      if (kept != kInlineBits) info.parameter = ConditionParameter::At(literal, kept);
+      keeps_value = kept == kKeptBits;
     }
     return info;
   };
-  if constexpr (!kKeepsParameters) {
-    s.where_items.AppendRecord(condition);
-  } else {
-    try {
-      s.where_items.AppendRecord(condition);
-    } catch (...) {
-      if (records != nullptr) {
-        records->condition_values.truncate(records->condition_values.size() - 1);
+  s.where_items.AppendRecord(condition);
+  if constexpr (kExtended) {
+    // The Value goes in after its condition, which is dropped again should
+    // keeping the Value fail, so that the two stay in step.
+    if (keeps_value) {
+      try {
+        s.parameters.Make().condition_values.push_back(internal::KeptValue::Of(v, kind));
+      } catch (...) {
+        s.where_items.truncate(s.where_items.size() - 1);
+        throw;
       }
-      throw;
-    }
-    if (records != nullptr && !keeps_value) {
-      records->condition_values.truncate(records->condition_values.size() - 1);
     }
   }
+}
+
+// The checks a value passes before its condition is recorded.
+[[gnu::always_inline]] inline void CheckCondition(const internal::BuilderState& s, const Value& v) {
+  if (!internal::IsValidValue(v)) throw Error::FromNumber(kErrInvalidArgumentType);
+  // The new condition takes position size + 1, a 16-bit number.
+  if (s.where_items.size() >= static_cast<std::size_t>(internal::kMaxPosition)) {
+    throw Error::FromNumber(kErrOverflow);
+  }
+}
+
+// The engine's path, out of line: it is the rare one, and inlined it would
+// cost the other two their registers.
+[[gnu::noinline]] void RecordEngineCondition(internal::BuilderState& s,
+                                             std::u16string_view FieldName, const Value& v,
+                                             std::u16string_view TableName, CLAUSE_OPERATOR* Op,
+                                             WHERE_CLAUSE_LOGIC Logic) {
+  RecordCondition<true, true>(s, FieldName, v, TableName, Op, Logic);
 }
 
 }  // namespace
@@ -179,16 +222,15 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
                                       WHERE_CLAUSE_LOGIC Logic) {
   internal::BuilderState& s = state();
   const Value& v = value.deref();
-
-  if (!internal::IsValidValue(v)) throw Error::FromNumber(kErrInvalidArgumentType);
-  // The new condition takes position size + 1, a 16-bit number.
-  if (s.where_items.size() >= static_cast<std::size_t>(internal::kMaxPosition)) {
-    throw Error::FromNumber(kErrOverflow);
-  }
-  if (s.keeps_parameters) {
-    RecordCondition<true>(s, FieldName, v, TableName, Op, Logic);
+  CheckCondition(s, v);
+  // Only a clsOrbelinEx keeps parameters, and only it has the settings the
+  // extended paths read; a clsOrbelin's path is the one it had before them.
+  if (!s.keeps_parameters) {
+    RecordCondition<false, false>(s, FieldName, v, TableName, Op, Logic);
+  } else if (!internal::HasEngine(s)) {
+    RecordCondition<true, false>(s, FieldName, v, TableName, Op, Logic);
   } else {
-    RecordCondition<false>(s, FieldName, v, TableName, Op, Logic);
+    RecordEngineCondition(s, FieldName, v, TableName, Op, Logic);
   }
 }
 

@@ -18,8 +18,6 @@
 namespace orbelin {
 namespace {
 
-using internal::ParameterForm;
-
 // A parameter array is walked with a 16-bit position running from 0 to n-1:
 // more arguments than that cannot even be counted, and exactly this many make
 // the position overflow once the last one has been handled.
@@ -40,24 +38,36 @@ void CheckPositionAfterPass(std::span<const Value> args) {
 //  - a Boolean becomes the engine's Boolean word when an engine is chosen;
 //  - anything else becomes its text, quoted when it is a text and AutoQuote
 //    is on. A null fails with Error 94, an array with Error 13.
+// Only a clsOrbelinEx (kExtended) can have an engine, so a clsOrbelin's path
+// writes the dialect's forms without asking.
+template <bool kExtended>
 [[gnu::always_inline]] inline void AppendValueEntry(internal::BuilderState& s, const Value& v) {
   switch (v.kind()) {
     case kEmpty:
       s.value_items.push_back(Value());
       return;
     case kDate:
-      s.value_items.AddText(internal::StateDate(v, s));
+      if constexpr (kExtended) {
+        s.value_items.AddText(internal::StateDate(v, s));
+      } else {
+        s.value_items.AddText(internal::DateLiteral(v, s.sql_type));
+      }
       return;
     case kBoolean:
-      if (internal::HasEngine(s)) {
+      if (kExtended && internal::HasEngine(s)) {
         s.value_items.AddText(internal::EngineBoolean(v.boolean(), internal::EngineOf(s)));
         return;
       }
       break;
     case kText:
       if (s.auto_quote) {
-        s.value_items.AppendText(
-            [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
+        s.value_items.AppendText([&](auto& chars) {
+          if constexpr (kExtended) {
+            internal::AppendStateText(chars, v.text(), s);
+          } else {
+            internal::AppendQuoted(chars, v.text());
+          }
+        });
       } else {
         s.value_items.AddText(v.text());
       }
@@ -80,24 +90,28 @@ void CheckWritable(const internal::BuilderState& s, const Value& arg, bool with_
   }
 }
 
-// The entry and, for a state that keeps them, its parameter record: a quoted
-// text stands for its text, and a number, date or Boolean for the Value
-// itself, which the record keeps. The record goes in first and is dropped
-// again should the entry fail, so that the two stay in step.
+// The entry and, for a state that keeps them, the record of a form its
+// entry does not imply: a number, date or Boolean stands for the Value
+// itself, which the record keeps, and a text the client wrote (AutoQuote
+// off), or a value of a kind without a literal, is no parameter. A quoted
+// text needs no record. The entry goes in first and is dropped again should
+// the record fail, so that the two stay in step.
 void AddValueEntryWithRecord(internal::BuilderState& s, const Value& v) {
-  ParameterForm form = ParameterForm::kInline;
-  if (v.kind() == kText) {
-    if (s.auto_quote) form = ParameterForm::kQuotedText;
-  } else if (internal::IsParameterKind(v.kind())) {
-    form = ParameterForm::kKept;
-  }
-  internal::ParameterRecords& records = s.parameters.Make();
-  records.value_forms.push_back(form);
+  const bool text = v.kind() == kText;
+  AppendValueEntry<true>(s, v);
+  // Empty is kept as a Value, whose form follows from its kind.
+  if ((text && s.auto_quote) || v.kind() == kEmpty) return;
+  const std::size_t entry = s.value_items.size() - 1;
   try {
-    if (form == ParameterForm::kKept) records.kept_values.push_back(internal::KeptValue::Of(v));
-    AppendValueEntry(s, v);
+    internal::ParameterRecords& records = s.parameters.Make();
+    if (!text && internal::IsParameterKind(v.kind())) {
+      records.kept_values.push_back(
+          {.entry = entry, .value = internal::KeptValue::Of(v, v.kind())});
+    } else {
+      records.inline_texts.push_back(entry);
+    }
   } catch (...) {
-    records.TruncateValues(s.value_items.size());
+    s.value_items.truncate(entry);
     throw;
   }
 }
@@ -108,7 +122,7 @@ void AddValueEntry(internal::BuilderState& s, const Value& arg) {
     AddValueEntryWithRecord(s, v);
     return;
   }
-  AppendValueEntry(s, v);
+  AppendValueEntry<false>(s, v);
 }
 
 // Runs record, which appends to list. Should memory run out part-way, list
@@ -231,30 +245,22 @@ void clsOrbelin::ListAddValues(const Value& ValueList) {
       if (e.number() == kErrValueNotWritable) throw;
     }
   }
-  internal::ParameterRecords* const records = s.keeps_parameters ? &s.parameters.Make() : nullptr;
   RecordValuesAllOrNothingOnBadAlloc(s, [&] {
     internal::WalkList(ValueList, [&](const Value& e) {
       if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
       const Value& v = e.deref();
       // Only a text is finished now; every other element is kept as the Value
       // it is and takes its form when the statement is rendered.
-      ParameterForm form = ParameterForm::kInline;
       if (v.kind() == kText && s.auto_quote) {
-        form = ParameterForm::kQuotedText;
-      } else if (v.kind() != kText && internal::IsParameterKind(v.kind())) {
-        form = ParameterForm::kEntry;
+        s.value_items.AppendText(
+            [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
+        return true;
       }
-      if (records != nullptr) records->value_forms.push_back(form);
-      try {
-        if (v.kind() == kText && s.auto_quote) {
-          s.value_items.AppendText(
-              [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
-        } else {
-          s.value_items.push_back(v);
-        }
-      } catch (...) {
-        if (records != nullptr) records->TruncateValues(s.value_items.size());
-        throw;
+      s.value_items.push_back(v);
+      // A text kept as it is is SQL the client wrote; the form of any other
+      // Value follows from its kind.
+      if (v.kind() == kText && s.keeps_parameters) {
+        s.parameters.Make().inline_texts.push_back(s.value_items.size() - 1);
       }
       return true;
     });

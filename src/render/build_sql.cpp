@@ -298,6 +298,7 @@ class WithPlaceholders : public Base {
       : Base(args...),
         state_(s),
         records_(s.parameters.get()),
+        value_forms_(records_),
         style_(s.parameter_style),
         gathered_(gathered) {}
 
@@ -307,9 +308,10 @@ class WithPlaceholders : public Base {
       this->Put(text);
       return;
     }
-    const std::size_t suffix = p.escape_suffix ? kBangEscapeSuffix.size() : 0;
-    const std::u16string_view literal = text.substr(p.begin, text.size() - p.begin - suffix);
-    this->Put(text.substr(0, p.begin));
+    const std::size_t suffix = p.escape_suffix() ? kBangEscapeSuffix.size() : 0;
+    const std::size_t begin = p.begin();
+    const std::u16string_view literal = text.substr(begin, text.size() - begin - suffix);
+    this->Put(text.substr(0, begin));
     if (form == ParameterForm::kKept) {
       const KeptValue& kept = records_->condition_values[next_condition_value_++];
       Placeholder([&] { return kept.ToValue(); });
@@ -321,18 +323,16 @@ class WithPlaceholders : public Base {
 
   // Puts a placeholder for value k when it is a parameter.
   bool PlaceValue(const ValueList& values, std::size_t k) {
-    if (!records_) return false;
-    switch (records_->value_forms[k]) {
+    const KeptValue* kept = nullptr;
+    switch (value_forms_.FormOf(values, k, &kept)) {
       case ParameterForm::kInline:
         return false;
       case ParameterForm::kQuotedText:
         Placeholder([&] { return Unquoted(values.text(k)); });
         return true;
-      case ParameterForm::kKept: {
-        const KeptValue& kept = records_->kept_values[next_kept_value_++];
-        Placeholder([&] { return kept.ToValue(); });
+      case ParameterForm::kKept:
+        Placeholder([&] { return kept->ToValue(); });
         return true;
-      }
       case ParameterForm::kEntry:
         // A Value kept as given takes its text only now, and a Value without
         // one fails the parameterized read as it fails SQL.
@@ -382,12 +382,12 @@ class WithPlaceholders : public Base {
  private:
   const BuilderState& state_;
   const ParameterRecords* records_;
+  ValueFormWalk value_forms_;
   std::int32_t style_;
   ParameterizedStatement* gathered_;
   const char16_t* start_ = nullptr;
   std::size_t count_ = 0;
   std::size_t next_condition_value_ = 0;
-  std::size_t next_kept_value_ = 0;
 };
 
 }  // namespace

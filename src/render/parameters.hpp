@@ -1,17 +1,20 @@
 // Where the bound parameters of a statement come from: for each recorded
 // condition and value, whether its literal is a parameter, where the literal
 // sits and which Value it stands for. Kept by clsOrbelinEx only, and made at
-// the first value that needs them; a clsOrbelin keeps none and pays nothing
-// for them.
+// the first value that needs a record (a number, date or Boolean, or a text
+// the client wrote); quoted texts need none, and a clsOrbelin keeps none and
+// pays nothing for them.
 #ifndef ORBELIN_RENDER_PARAMETERS_HPP_
 #define ORBELIN_RENDER_PARAMETERS_HPP_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 #include "base/small_vector.hpp"
+#include "base/value_list.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin::internal {
@@ -37,59 +40,65 @@ constexpr bool IsParameterKind(ValueKind kind) noexcept {
 // What follows the literal of a pattern escaped with "!".
 inline constexpr std::u16string_view kBangEscapeSuffix = u" ESCAPE '!'";
 
-// A condition's parameter, packed so that a condition's record keeps its
-// size: where its literal starts in the condition's text, its form, and
-// whether kBangEscapeSuffix follows the literal (which then ends before it).
-// A condition always ends with its literal, so the start is all it needs.
-struct ConditionParameter {
+// A condition's parameter, packed into 32 bits so that a condition's record
+// keeps its size: where its literal starts in the condition's text, its form,
+// and whether kBangEscapeSuffix follows the literal (which then ends before
+// it). A condition always ends with its literal, so the start is all it
+// needs. The form and the suffix are the top bits, so that recording is an
+// "or" of Bits(...) and the start.
+class ConditionParameter {
+ public:
   // A column text too long for the start to be kept leaves the literal inline.
   static constexpr std::size_t kMaxBegin = (std::size_t{1} << 29) - 1;
 
-  std::uint32_t begin : 29 = 0;
-  std::uint32_t form : 2 = 0;  // a ParameterForm, never kEntry
-  std::uint32_t escape_suffix : 1 = 0;
+  // The form (never kEntry) and the suffix, without a start; 0 for kInline.
+  static constexpr std::uint32_t Bits(ParameterForm form, bool escape_suffix) noexcept {
+    return static_cast<std::uint32_t>(form) << 29 | static_cast<std::uint32_t>(escape_suffix) << 31;
+  }
+  // The parameter of a literal at begin (at most kMaxBegin) with bits.
+  static constexpr ConditionParameter At(std::size_t begin, std::uint32_t bits) noexcept {
+    ConditionParameter p;
+    p.packed_ = bits | static_cast<std::uint32_t>(begin);
+    return p;
+  }
 
-  ParameterForm parameter_form() const noexcept { return static_cast<ParameterForm>(form); }
+  std::size_t begin() const noexcept { return packed_ & kMaxBegin; }
+  ParameterForm parameter_form() const noexcept {
+    return static_cast<ParameterForm>(packed_ >> 29 & 3u);
+  }
+  bool escape_suffix() const noexcept { return (packed_ >> 31) != 0; }
   bool operator==(const ConditionParameter&) const = default;
+
+ private:
+  std::uint32_t packed_ = 0;  // kInline
 };
 
-// A Value of a kind IsParameterKind accepts, kept as its kind and payload
-// so that keeping one costs a copy of a few bytes.
-struct KeptValue {
-  ValueKind kind = kEmpty;
-  union {
-    std::int64_t integer;  // integers, Booleans, currency units
-    double real;           // floating point and dates
-    Decimal decimal;
-  };
-
-  KeptValue() noexcept : integer(0) {}
-  static KeptValue Of(const Value& v) noexcept {
-    KeptValue k;
-    k.kind = v.kind();
-    switch (k.kind) {
-      case kSingle:
-      case kDouble:
-      case kDate:
-        k.real = v.real();
-        break;
-      case kCurrency:
-        k.integer = v.currency_units();
-        break;
-      case kBoolean:
-        k.integer = v.boolean() ? 1 : 0;
-        break;
-      case kDecimal:
-        k.decimal = v.decimal();
-        break;
-      default:
-        k.integer = v.integer();
-        break;
+// A Value of a kind IsParameterKind accepts, in two words, so that keeping
+// one costs two stores: the kind (with, for a decimal, its scale, sign and
+// the top 32 bits of its 96-bit magnitude) and the payload.
+class KeptValue {
+ public:
+  KeptValue() = default;  // left unset, as the lists' spare room is
+  // v is looked through and kind is v.kind(), which IsParameterKind accepts.
+  static KeptValue Of(const Value& v, ValueKind kind) noexcept {
+    constexpr std::uint32_t kReals = 1u << kSingle | 1u << kDouble | 1u << kDate;
+    if ((kReals >> kind & 1u) != 0) return KeptValue(kind, std::bit_cast<std::uint64_t>(v.real()));
+    if (kind == kDecimal) {
+      const Decimal& d = v.decimal();
+      KeptValue k(kind, d.lo);
+      k.head_ |=
+          std::uint64_t{d.scale} << 8 | std::uint64_t{d.negative} << 16 | std::uint64_t{d.hi} << 32;
+      return k;
     }
-    return k;
+    // Integers, Booleans and currency all hold a 64-bit integer.
+    return KeptValue(kind, static_cast<std::uint64_t>(v.integer()));
   }
+
+  ValueKind kind() const noexcept { return static_cast<ValueKind>(head_ & 0xFF); }
   Value ToValue() const {
-    switch (kind) {
+    const auto integer = static_cast<std::int64_t>(payload_);
+    const double real = std::bit_cast<double>(payload_);
+    switch (kind()) {
       case kInt16:
         return Value(static_cast<std::int16_t>(integer));
       case kInt32:
@@ -105,34 +114,93 @@ struct KeptValue {
       case kBoolean:
         return Value(integer != 0);
       case kDecimal:
-        return Value::FromDecimal(decimal);
+        return Value::FromDecimal(Decimal{.hi = static_cast<std::uint32_t>(head_ >> 32),
+                                          .lo = payload_,
+                                          .scale = static_cast<std::uint8_t>(head_ >> 8),
+                                          .negative = (head_ >> 16 & 1u) != 0});
       case kByte:
         return Value::Byte(static_cast<std::uint8_t>(integer));
       default:
         return Value::IntPtr(integer);
     }
   }
-  bool operator==(const KeptValue& other) const noexcept { return ToValue() == other.ToValue(); }
+  bool operator==(const KeptValue&) const = default;
+
+ private:
+  KeptValue(ValueKind kind, std::uint64_t payload) noexcept
+      : head_(static_cast<std::uint8_t>(kind)), payload_(payload) {}
+
+  std::uint64_t head_;
+  // An integer, a Boolean or currency units as the Value holds them, a
+  // decimal's low 64 bits, or the bits of a floating-point number or date.
+  std::uint64_t payload_;
+};
+static_assert(sizeof(KeptValue) == 16);
+
+// A value-list entry of form kKept: its position in the list and its Value.
+struct KeptEntry {
+  std::size_t entry;
+  KeptValue value;
+  bool operator==(const KeptEntry&) const = default;
 };
 
 // The records that go with the condition and value lists.
+//
+// A value-list entry's form follows from the entry itself, except where the
+// records say otherwise: a text is a quoted text (kQuotedText), a Value kept
+// as given is kEntry when IsParameterKind accepts its kind and kInline
+// otherwise. The exceptions are texts made from a number, date or Boolean
+// (kKept, listed with their Value) and texts the client wrote (kInline), so
+// that the quoted texts most statements are made of cost no record at all.
 struct ParameterRecords {
   // The Values of the conditions of form kKept, in the order of the conditions.
   SmallVector<KeptValue, 4> condition_values;
-  // One form per entry of the value list, and the Values of the entries of
-  // form kKept in their order.
-  SmallVector<ParameterForm, 32> value_forms;
-  SmallVector<KeptValue, 4> kept_values;
+  // The text entries of form kKept and of form kInline, each by ascending
+  // position.
+  SmallVector<KeptEntry, 4> kept_values;
+  SmallVector<std::size_t, 4> inline_texts;
 
   // Drops the value records from entry size on.
   void TruncateValues(std::size_t size) noexcept {
-    if (size >= value_forms.size()) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < size; ++i) kept += value_forms[i] == ParameterForm::kKept;
-    value_forms.truncate(size);
+    std::size_t kept = kept_values.size();
+    while (kept > 0 && kept_values[kept - 1].entry >= size) --kept;
     kept_values.truncate(kept);
+    std::size_t texts = inline_texts.size();
+    while (texts > 0 && inline_texts[texts - 1] >= size) --texts;
+    inline_texts.truncate(texts);
   }
   bool operator==(const ParameterRecords&) const = default;
+};
+
+// The forms of the value-list entries, read first to last.
+class ValueFormWalk {
+ public:
+  explicit ValueFormWalk(const ParameterRecords* records) noexcept : records_(records) {}
+
+  // The form of entry k of values, for k rising from one call to the next
+  // (entries may be skipped); for kKept, *kept is set to its Value.
+  ParameterForm FormOf(const ValueList& values, std::size_t k, const KeptValue** kept) noexcept {
+    if (const Value* stored = values.value(k)) {
+      return IsParameterKind(stored->kind()) ? ParameterForm::kEntry : ParameterForm::kInline;
+    }
+    if (records_ != nullptr) {
+      const auto& kept_values = records_->kept_values;
+      while (next_kept_ < kept_values.size() && kept_values[next_kept_].entry < k) ++next_kept_;
+      if (next_kept_ < kept_values.size() && kept_values[next_kept_].entry == k) {
+        *kept = &kept_values[next_kept_].value;
+        return ParameterForm::kKept;
+      }
+      const auto& texts = records_->inline_texts;
+      while (next_text_ < texts.size() && texts[next_text_] < k) ++next_text_;
+      if (next_text_ < texts.size() && texts[next_text_] == k) return ParameterForm::kInline;
+    }
+    return ParameterForm::kQuotedText;
+  }
+
+ private:
+  const ParameterRecords* records_;
+  std::size_t next_kept_ = 0;
+  std::size_t next_text_ = 0;
 };
 
 // The records of a state, or none: copied with the state, compared by content.
