@@ -12,19 +12,21 @@
 #include <string>
 #include <string_view>
 
+#include "orbelin/enums.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin::internal {
 
-// Numbered as ENGINE_TYPE.
+// ENGINE_TYPE as a scoped type for the profile functions; the numbers are
+// ENGINE_TYPE's own.
 enum class Engine : std::int32_t {
-  kGeneric = 0,    // what SQLType says
-  kAccessDao = 1,  // Access through DAO or its own interface: * ? # wildcards
-  kAccessAdo = 2,  // Access through ADO, OLE DB or ODBC: % _ wildcards
-  kSqlServer = 3,
-  kPostgreSql = 4,
-  kMySql = 5,  // MySQL and MariaDB
-  kSqlite = 6,
+  kGeneric = ENGINE_GENERIC,
+  kAccessDao = ENGINE_ACCESS_DAO,
+  kAccessAdo = ENGINE_ACCESS_ADO,
+  kSqlServer = ENGINE_SQLSERVER,
+  kPostgreSql = ENGINE_POSTGRESQL,
+  kMySql = ENGINE_MYSQL,
+  kSqlite = ENGINE_SQLITE,
 };
 
 // The engine of an ENGINE_TYPE number; std::nullopt for any other number,
