@@ -1,12 +1,16 @@
-// Times the builder against hand-written baselines that produce the same bytes.
-// Before anything is timed, each case's builder output is compared with its
-// baseline's, and the run stops at the first difference.
+// Times the builder against hand-written baselines that produce the same bytes
+// (the cases of cases.hpp, and the host as a whole process). Before anything
+// is timed, each case's builder output is compared with its baseline's, and
+// the run stops at the first difference.
 //
-//   orbelin_benchmark [--host=PATH] [benchmark flags]
+//   orbelin_benchmark [--host=PATH] [--cases=REGEX] [benchmark flags]
 //
-// Cases are named case/variant[/n]: variant "builder" is the builder's run,
-// "baseline" the hand-written one, "dispatch" the builder reached late-bound
-// by dispatch id. bench/report.py turns the JSON output into the ratio table.
+// --cases chooses the cases to make at all (std::regex_search on their
+// names; all by default): a case of the "once_" families is meant to run in a
+// process of its own, so that its page faults are its own, and bench/run runs
+// it so.
+//
+// bench/report.py turns the JSON output into the ratio table.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,21 +18,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "baseline.hpp"
+#include "cases.hpp"
 #include "inputs.hpp"
-#include "orbelin/builder.hpp"
-#include "orbelin/builder_ex.hpp"
-#include "orbelin/dispatch.hpp"
-#include "orbelin/text.hpp"
+#include "other_work.hpp"
 
 extern char** environ;
 
@@ -44,180 +47,44 @@ namespace {
   std::abort();
 }
 
-void Check(const std::string& name, const std::u16string& got, const std::u16string& expected) {
-  if (got != expected) Mismatch(name, ToUtf8(got), ToUtf8(expected));
-}
+// The fastest repetition: on a shared machine the others carry the load of
+// other processes.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// Registers one timed case; run's result is kept alive so nothing is optimised away.
-template <typename Run>
-void Register(const std::string& name, Run run) {
-  benchmark::RegisterBenchmark(name.c_str(),
-                               [run](benchmark::State& state) mutable {
-                                 for (auto _ : state) {
-                                   auto result = run();
-                                   benchmark::DoNotOptimize(result);
-                                 }
+// Registers one case timed over the benchmark's own loop, which keeps the
+// allocator warm: each statement finds the memory the one before it freed.
+void RegisterWarm(const Case& c) {
+  benchmark::RegisterBenchmark(c.name.c_str(),
+                               [run = c.run](benchmark::State& state) {
+                                 for (auto _ : state) run();
                                })
       ->UseRealTime()
-      // The fastest repetition: on a shared machine the others carry the
-      // load of other processes.
-      ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-      });
+      ->ComputeStatistics("min", Fastest);
 }
 
-// ---- The end-to-end example ---------------------------------------------------
-
-// The builder cases run on clsOrbelin ("builder") and on a clsOrbelinEx with
-// its defaults ("ex"), which must cost the same.
-template <typename Builder = clsOrbelin>
-std::u16string BuilderExample(const ExampleInput& in) {
-  Builder b;
-  b.AddField(in.first_name);
-  b.AddField(in.age);
-  b.AddTable(in.customers);
-  b.AddSimpleWhereClause(in.last_name, in.obrien_value);
-  b.AddOrderClause(in.age, in.descending);
-  return b.SQL();
-}
-
-// The same calls as an automation client makes them: members looked up once
-// by name, then invoked by dispatch id with the arguments as Values.
-struct DispatchExample {
-  explicit DispatchExample(const ExampleInput& in)
-      : factory(ClassFactory::Find(u"Orbelin.clsOrbelin")),
-        add_field(*GetMemberId(u"AddField")),
-        add_table(*GetMemberId(u"AddTable")),
-        add_where(*GetMemberId(u"AddSimpleWhereClause")),
-        add_order(*GetMemberId(u"AddOrderClause")),
-        sql(*GetMemberId(u"SQL")),
-        first_name{Value(in.first_name)},
-        age{Value(in.age)},
-        customers{Value(in.customers)},
-        where{Value(in.last_name), in.obrien_value},
-        order{Value(in.age), in.descending} {}
-
-  Value Run() {
-    auto object = factory->CreateInstance();
-    object->Invoke(add_field, kInvokeMethod, first_name);
-    object->Invoke(add_field, kInvokeMethod, age);
-    object->Invoke(add_table, kInvokeMethod, customers);
-    object->Invoke(add_where, kInvokeMethod, where);
-    object->Invoke(add_order, kInvokeMethod, order);
-    return object->Invoke(sql, kInvokePropertyGet, {});
-  }
-
-  const ClassFactory* factory;
-  DispId add_field, add_table, add_where, add_order, sql;
-  Value first_name[1], age[1], customers[1], where[2], order[2];
-};
-
-// The example from UTF-8 texts to a UTF-8 statement, through the UTF-8
-// operations, and as a client would do it by hand with the UTF-16 ones: each
-// text converted with FromUtf8, the statement with ToUtf8. The operations
-// may cost no more than that one conversion each way.
-struct Utf8ExampleInput {
-  explicit Utf8ExampleInput(const ExampleInput& in)
-      : first_name(ToUtf8(in.first_name)),
-        age(ToUtf8(in.age)),
-        customers(ToUtf8(in.customers)),
-        last_name(ToUtf8(in.last_name)),
-        obrien_value(in.obrien_value),
-        descending(in.descending) {}
-  std::string first_name, age, customers, last_name;
-  Value obrien_value, descending;
-};
-
-std::string Utf8Example(const Utf8ExampleInput& in) {
-  clsOrbelin b;
-  b.AddField(in.first_name);
-  b.AddField(in.age);
-  b.AddTable(in.customers);
-  b.AddSimpleWhereClause(in.last_name, in.obrien_value);
-  b.AddOrderClause(in.age, in.descending);
-  return b.SQLUtf8();
-}
-
-std::string Utf8ExampleByHand(const Utf8ExampleInput& in) {
-  clsOrbelin b;
-  b.AddField(FromUtf8(in.first_name));
-  b.AddField(FromUtf8(in.age));
-  b.AddTable(FromUtf8(in.customers));
-  b.AddSimpleWhereClause(FromUtf8(in.last_name), in.obrien_value);
-  b.AddOrderClause(FromUtf8(in.age), in.descending);
-  return ToUtf8(b.SQL());
-}
-
-void RegisterExample() {
-  auto in = std::make_shared<ExampleInput>();
-  auto dispatch = std::make_shared<DispatchExample>(*in);
-  const std::u16string expected = BaselineExample(*in);
-  Check("example/builder", BuilderExample(*in), expected);
-  Check("example/dispatch", dispatch->Run().text(), expected);
-  Check("example/ex", BuilderExample<clsOrbelinEx>(*in), expected);
-  Register("example/baseline", [in] { return BaselineExample(*in); });
-  Register("example/builder", [in] { return BuilderExample(*in); });
-  Register("example/ex", [in] { return BuilderExample<clsOrbelinEx>(*in); });
-  Register("example/dispatch", [dispatch] { return dispatch->Run(); });
-  auto utf8 = std::make_shared<Utf8ExampleInput>(*in);
-  Check("example/utf8", FromUtf8(Utf8Example(*utf8)), expected);
-  Check("example/utf8-by-hand", FromUtf8(Utf8ExampleByHand(*utf8)), expected);
-  Register("example/utf8", [utf8] { return Utf8Example(*utf8); });
-  Register("example/utf8-by-hand", [utf8] { return Utf8ExampleByHand(*utf8); });
-}
-
-// ---- Lists ------------------------------------------------------------------------
-
-template <typename Builder = clsOrbelin>
-std::u16string BuilderInsert(const InsertInput& in) {
-  Builder b;
-  b.StatementType(TYPE_INSERT);
-  b.AddTable(in.table);
-  for (const auto& name : in.names) b.AddField(name);
-  for (const auto& value : in.values) b.AddValue(value);
-  return b.SQL();
-}
-
-template <typename Builder = clsOrbelin>
-std::u16string BuilderTables(const TablesInput& in) {
-  Builder b;
-  for (const auto& name : in.calls) b.AddTable(name);
-  return b.SQL();
-}
-
-template <typename Builder = clsOrbelin>
-std::u16string BuilderConditions(const ConditionsInput& in) {
-  Builder b;
-  b.AddTable(in.table);
-  for (const auto& c : in.conditions) b.AddSimpleWhereClause(c.field, c.value, {}, c.op, c.logic);
-  return b.SQL();
-}
-
-// A list case: the builder's and the baseline's run over the same input.
-template <typename Input, typename Make, typename BuilderRun, typename ExRun, typename BaselineRun>
-void RegisterList(const std::string& name, std::size_t n, Make make, BuilderRun builder, ExRun ex,
-                  BaselineRun baseline) {
-  auto in = std::make_shared<Input>(make(n));
-  const std::string suffix = "/" + std::to_string(n);
-  Check(name + "/builder" + suffix, builder(*in), baseline(*in));
-  Check(name + "/ex" + suffix, ex(*in), baseline(*in));
-  Register(name + "/baseline" + suffix, [in, baseline] { return baseline(*in); });
-  Register(name + "/builder" + suffix, [in, builder] { return builder(*in); });
-  Register(name + "/ex" + suffix, [in, ex] { return ex(*in); });
-}
-
-void RegisterTableCount(std::size_t n) {
-  auto in = std::make_shared<JoinClauseInput>(MakeJoinClauseInput(n));
-  auto b = std::make_shared<clsOrbelin>();
-  b->ComplexFromClause(in->clause);
-  const std::string suffix = "/" + std::to_string(n);
-  const std::int32_t expected = BaselineTableCount(*in);
-  if (b->TableCount() != expected || expected != in->distinct_tables) {
-    Mismatch("tablecount/builder" + suffix, std::to_string(b->TableCount()),
-             std::to_string(expected));
-  }
-  Register("tablecount/baseline" + suffix, [in] { return BaselineTableCount(*in); });
-  Register("tablecount/builder" + suffix, [b] { return b->TableCount(); });
+// Registers one case run as a program runs it: other work between the
+// statements, each statement timed on its own, and the page faults taken
+// while making it counted ("faults", per statement).
+void RegisterOnce(const Case& c) {
+  benchmark::RegisterBenchmark(
+      c.name.c_str(),
+      [run = c.run](benchmark::State& state) {
+        static OtherWork other_work;
+        std::int64_t faults = 0;
+        for (auto _ : state) {
+          other_work.Run();
+          const std::int64_t faults_before = MinorFaults();
+          const auto start = std::chrono::steady_clock::now();
+          run();
+          const auto end = std::chrono::steady_clock::now();
+          faults += MinorFaults() - faults_before;
+          state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        }
+        state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+      })
+      ->UseManualTime()
+      ->ComputeStatistics("min", Fastest);
 }
 
 // ---- The host, as a whole process ------------------------------------------------
@@ -271,8 +138,8 @@ void RegisterHost(const std::string& host, std::size_t lines) {
   const std::string got = RunProcess(host_argv);
   if (got != expected) Mismatch("host/builder" + suffix, got, expected);
   if (RunProcess(cat_argv) != expected) Mismatch("host/baseline" + suffix, "?", expected);
-  Register("host/baseline" + suffix, [cat_argv] { return RunProcess(cat_argv); });
-  Register("host/builder" + suffix, [host_argv] { return RunProcess(host_argv); });
+  RegisterWarm({"host/baseline" + suffix, [cat_argv] { RunProcess(cat_argv); }});
+  RegisterWarm({"host/builder" + suffix, [host_argv] { RunProcess(host_argv); }});
   std::atexit([] {
     std::error_code ignored;
     std::filesystem::remove_all(
@@ -290,11 +157,14 @@ int main(int argc, char** argv) {
 #ifdef ORBELIN_HOST_PATH
   host = ORBELIN_HOST_PATH;
 #endif
+  std::string wanted;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.starts_with("--host=")) {
       host = arg.substr(7);
+    } else if (arg.starts_with("--cases=")) {
+      wanted = arg.substr(8);
     } else {
       rest.push_back(argv[i]);
     }
@@ -302,22 +172,15 @@ int main(int argc, char** argv) {
   int rest_count = static_cast<int>(rest.size());
   benchmark::Initialize(&rest_count, rest.data());
 
-  RegisterExample();
-  for (std::size_t n : {10, 1000, 32000}) {
-    RegisterList<InsertInput>("insert", n, MakeInsertInput, BuilderInsert<orbelin::clsOrbelin>,
-                              BuilderInsert<orbelin::clsOrbelinEx>, BaselineInsert);
+  const std::regex wanted_names(wanted);
+  for (const Case& c : MakeCases(wanted_names)) {
+    if (RunsOnce(c.name)) {
+      RegisterOnce(c);
+    } else {
+      RegisterWarm(c);
+    }
   }
-  for (std::size_t n : {1000, 32000}) {
-    RegisterList<TablesInput>("tables", n, MakeTablesInput, BuilderTables<orbelin::clsOrbelin>,
-                              BuilderTables<orbelin::clsOrbelinEx>, BaselineTables);
-  }
-  for (std::size_t n : {1000, 32000}) {
-    RegisterList<ConditionsInput>("conditions", n, MakeConditionsInput,
-                                  BuilderConditions<orbelin::clsOrbelin>,
-                                  BuilderConditions<orbelin::clsOrbelinEx>, BaselineConditions);
-  }
-  for (std::size_t n : {1000, 30000}) RegisterTableCount(n);
-  if (!host.empty()) RegisterHost(host, 10000);
+  if (!host.empty() && std::regex_search("host/builder", wanted_names)) RegisterHost(host, 10000);
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

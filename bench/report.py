@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Prints the benchmark table: builder / baseline ratios from one run.
 
-usage: report.py BENCHMARK_JSON [MEMORY_JSON]
+usage: report.py FILE...
 
-BENCHMARK_JSON is orbelin_benchmark's --benchmark_out; when the run has
-repetitions, the fastest of each case is taken (STATISTIC=median chooses the
-median instead). MEMORY_JSON is the line orbelin_memory_benchmark prints.
+Each FILE is either orbelin_benchmark's --benchmark_out (bench/run writes one
+for the interleaved cases and one per "once_" case) or the line
+orbelin_memory_benchmark prints. When a run has repetitions, the fastest of
+each case is taken (STATISTIC=median chooses the median instead); page
+faults are always the median of the repetitions.
 """
 import json
 import os
@@ -17,24 +19,33 @@ LISTS = [
     ("conditions", "SELECT n conditions"),
     ("tablecount", "TableCount, n JOINs"),
 ]
+ONCE = [
+    ("once_insert", "INSERT n columns, n values"),
+    ("once_conditions", "SELECT n conditions"),
+    ("once_tables", "SELECT n distinct tables"),
+]
 
 
-def load_times(path, statistic):
-    """Real time in ns per case name (case/variant[/n]): the given statistic
-    of the repetitions when the run had them, else the single run."""
-    with open(path) as f:
-        data = json.load(f)
-    times, chosen = {}, {}
+def load_runs(data, statistic, times, faults):
+    """Adds to times the real (or manually measured) time in ns per case name
+    (case/variant[/n]), the given statistic of the repetitions when the run
+    had them, else the single run; and to faults the median page faults per
+    statement of the cases that count them."""
+    chosen, chosen_faults = {}, {}
     for b in data["benchmarks"]:
-        name = b.get("run_name", b["name"]).removesuffix("/real_time")
+        name = b.get("run_name", b["name"]).removesuffix("/real_time").removesuffix("/manual_time")
         ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
         if b.get("run_type") == "aggregate":
             if b.get("aggregate_name") == statistic:
                 chosen[name] = ns
+            if b.get("aggregate_name") == "median" and "faults" in b:
+                chosen_faults[name] = b["faults"]
         else:
             times.setdefault(name, ns)
+            if "faults" in b:
+                faults.setdefault(name, b["faults"])
     times.update(chosen)
-    return times
+    faults.update(chosen_faults)
 
 
 def fmt_time(ns):
@@ -48,9 +59,53 @@ def verdict(value, limit):
     return "ok" if value <= limit else "MISSED"
 
 
+def print_table(header, rows, left):
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+    for r in [header] + rows:
+        print("  ".join(c.ljust(w) if i in left else c.rjust(w)
+                        for i, (c, w) in enumerate(zip(r, widths))).rstrip())
+
+
+# A page-fault figure this small is noise of the allocator's own bookkeeping.
+HANDFUL_OF_FAULTS = 5
+
+
+def once_rows(times, faults):
+    """The rows of the statements made one builder each: time per entry and
+    its growth from 1,000 entries, page faults beside the baseline's."""
+    rows = []
+    for key, title in ONCE:
+        ns = sorted({int(name.split("/")[2]) for name in times
+                     if name.startswith(key + "/builder/")})
+        for n in ns:
+            b, base = times[f"{key}/builder/{n}"], times.get(f"{key}/baseline/{n}")
+            f, f_base = faults.get(f"{key}/builder/{n}"), faults.get(f"{key}/baseline/{n}")
+            targets, growth = [], ""
+            first = times.get(f"{key}/builder/1000")
+            if first and n != 1000:
+                g = (b / n) / (first / 1000)
+                growth = f"{g:.2f}x"
+                targets.append(f"growth <= 1.3x {verdict(g, 1.3)}")
+            if f is not None and f_base is not None:
+                limit = max(2 * f_base, HANDFUL_OF_FAULTS)
+                targets.append(f"faults <= {limit:.0f} {verdict(f, limit)}")
+            rows.append((title, str(n), fmt_time(b), fmt_time(base) if base else "",
+                         f"{b / base:.2f}x" if base else "", fmt_time(b / n), growth,
+                         f"{f:.1f}" if f is not None else "",
+                         f"{f_base:.1f}" if f_base is not None else "", ", ".join(targets)))
+    return rows
+
+
 def main():
     statistic = os.environ.get("STATISTIC", "min")
-    times = load_times(sys.argv[1], statistic)
+    times, faults, memory = {}, {}, None
+    for path in sys.argv[1:]:
+        with open(path) as f:
+            data = json.load(f)
+        if "benchmarks" in data:
+            load_runs(data, statistic, times, faults)
+        else:
+            memory = data
     print(f"real time, {statistic} of the repetitions; ratios builder / baseline\n")
     rows = []
     header = ("case", "n", "builder", "baseline", "ratio", "per entry", "growth", "targets")
@@ -96,14 +151,18 @@ def main():
                          f"clsOrbelin {fmt_time(plain)}", f"{ratio:.2f}x", "", "",
                          f"ratio <= 1.05x {verdict(ratio, 1.05)}"))
 
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
-    for r in [header] + rows:
-        print("  ".join(c.ljust(w) if i in (0, 7) else c.rjust(w)
-                        for i, (c, w) in enumerate(zip(r, widths))).rstrip())
+    print_table(header, rows, (0, 7))
 
-    if len(sys.argv) > 2:
-        with open(sys.argv[2]) as f:
-            m = json.loads(f.read())
+    rows = once_rows(times, faults)
+    if rows:
+        print("\none builder per statement, other work between statements, each case in a "
+              "process of its own;\ngrowth: time per entry against 1,000 entries; faults: "
+              "minor page faults per statement (median)\n")
+        print_table(("case", "n", "builder", "baseline", "ratio", "per entry", "growth",
+                     "faults", "baseline", "targets"), rows, (0, 9))
+
+    if memory:
+        m = memory
         rss, heap = m["rss_bytes_per_table"], m["heap_bytes_per_table"]
         print(f"\nmemory: {m['tables']:,} tables of {m['text_bytes'] // 2:.0f} characters: "
               f"peak resident {rss:.1f} bytes per table beyond the text "

@@ -10,3 +10,5 @@ build_tree "$dir" -DCMAKE_BUILD_TYPE=Release -DORBELIN_BUILD_BENCHMARKS=ON -DORB
 "$dir/bench/orbelin_memory_benchmark" >/dev/null
 "$dir/bench/orbelin_benchmark" --benchmark_min_time=0.001 >/dev/null 2>"$dir/bench-log" ||
   { cat "$dir/bench-log"; exit 1; }
+# The fixed-count driver of bench/instructions, natively and once per case.
+"$dir/bench/orbelin_counted" '' 1 >/dev/null

@@ -1,0 +1,271 @@
+// The benchmark cases: the builder's runs of each workload beside the
+// hand-written baselines that give the same bytes, grouped by input.
+#include "cases.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <type_traits>
+
+#include "baseline.hpp"
+#include "inputs.hpp"
+#include "orbelin/builder.hpp"
+#include "orbelin/builder_ex.hpp"
+#include "orbelin/dispatch.hpp"
+#include "orbelin/text.hpp"
+
+namespace orbelin::bench {
+namespace {
+
+[[noreturn]] void Mismatch(const std::string& name, const std::string& got,
+                           const std::string& expected) {
+  std::fprintf(stderr,
+               "%s: the builder's output differs from the baseline's\n  builder:  %.300s\n"
+               "  baseline: %.300s\n",
+               name.c_str(), got.c_str(), expected.c_str());
+  std::abort();
+}
+
+void Check(const std::string& name, const std::u16string& got, const std::u16string& expected) {
+  if (got != expected) Mismatch(name, ToUtf8(got), ToUtf8(expected));
+}
+
+// Keeps a result from being optimised away without reading it.
+template <typename T>
+void Keep(const T& result) {
+  asm volatile("" : : "r"(&result) : "memory");
+}
+
+// A case that makes its result with make() and destroys it.
+template <typename Make>
+Case MakeCase(std::string name, Make make) {
+  return {std::move(name), [make]() mutable {
+            auto result = make();
+            Keep(result);
+          }};
+}
+
+// ---- The end-to-end example ---------------------------------------------------
+
+// The builder cases run on clsOrbelin ("builder") and on a clsOrbelinEx with
+// its defaults ("ex"), which must cost the same.
+template <typename Builder = clsOrbelin>
+std::u16string BuilderExample(const ExampleInput& in) {
+  Builder b;
+  b.AddField(in.first_name);
+  b.AddField(in.age);
+  b.AddTable(in.customers);
+  b.AddSimpleWhereClause(in.last_name, in.obrien_value);
+  b.AddOrderClause(in.age, in.descending);
+  return b.SQL();
+}
+
+// The same calls as an automation client makes them: members looked up once
+// by name, then invoked by dispatch id with the arguments as Values.
+struct DispatchExample {
+  explicit DispatchExample(const ExampleInput& in)
+      : factory(ClassFactory::Find(u"Orbelin.clsOrbelin")),
+        add_field(*GetMemberId(u"AddField")),
+        add_table(*GetMemberId(u"AddTable")),
+        add_where(*GetMemberId(u"AddSimpleWhereClause")),
+        add_order(*GetMemberId(u"AddOrderClause")),
+        sql(*GetMemberId(u"SQL")),
+        first_name{Value(in.first_name)},
+        age{Value(in.age)},
+        customers{Value(in.customers)},
+        where{Value(in.last_name), in.obrien_value},
+        order{Value(in.age), in.descending} {}
+
+  Value Run() {
+    auto object = factory->CreateInstance();
+    object->Invoke(add_field, kInvokeMethod, first_name);
+    object->Invoke(add_field, kInvokeMethod, age);
+    object->Invoke(add_table, kInvokeMethod, customers);
+    object->Invoke(add_where, kInvokeMethod, where);
+    object->Invoke(add_order, kInvokeMethod, order);
+    return object->Invoke(sql, kInvokePropertyGet, {});
+  }
+
+  const ClassFactory* factory;
+  DispId add_field, add_table, add_where, add_order, sql;
+  Value first_name[1], age[1], customers[1], where[2], order[2];
+};
+
+// The example from UTF-8 texts to a UTF-8 statement, through the UTF-8
+// operations, and as a client would do it by hand with the UTF-16 ones: each
+// text converted with FromUtf8, the statement with ToUtf8. The operations
+// may cost no more than that one conversion each way.
+struct Utf8ExampleInput {
+  explicit Utf8ExampleInput(const ExampleInput& in)
+      : first_name(ToUtf8(in.first_name)),
+        age(ToUtf8(in.age)),
+        customers(ToUtf8(in.customers)),
+        last_name(ToUtf8(in.last_name)),
+        obrien_value(in.obrien_value),
+        descending(in.descending) {}
+  std::string first_name, age, customers, last_name;
+  Value obrien_value, descending;
+};
+
+std::string Utf8Example(const Utf8ExampleInput& in) {
+  clsOrbelin b;
+  b.AddField(in.first_name);
+  b.AddField(in.age);
+  b.AddTable(in.customers);
+  b.AddSimpleWhereClause(in.last_name, in.obrien_value);
+  b.AddOrderClause(in.age, in.descending);
+  return b.SQLUtf8();
+}
+
+std::string Utf8ExampleByHand(const Utf8ExampleInput& in) {
+  clsOrbelin b;
+  b.AddField(FromUtf8(in.first_name));
+  b.AddField(FromUtf8(in.age));
+  b.AddTable(FromUtf8(in.customers));
+  b.AddSimpleWhereClause(FromUtf8(in.last_name), in.obrien_value);
+  b.AddOrderClause(FromUtf8(in.age), in.descending);
+  return ToUtf8(b.SQL());
+}
+
+CaseGroup ExampleGroup() {
+  return {{"example/baseline", "example/builder", "example/ex", "example/dispatch", "example/utf8",
+           "example/utf8-by-hand"},
+          [] {
+            auto in = std::make_shared<ExampleInput>();
+            auto dispatch = std::make_shared<DispatchExample>(*in);
+            auto utf8 = std::make_shared<Utf8ExampleInput>(*in);
+            const std::u16string expected = BaselineExample(*in);
+            Check("example/builder", BuilderExample(*in), expected);
+            Check("example/ex", BuilderExample<clsOrbelinEx>(*in), expected);
+            Check("example/dispatch", dispatch->Run().text(), expected);
+            Check("example/utf8", FromUtf8(Utf8Example(*utf8)), expected);
+            Check("example/utf8-by-hand", FromUtf8(Utf8ExampleByHand(*utf8)), expected);
+            return std::vector<Case>{
+                MakeCase("example/baseline", [in] { return BaselineExample(*in); }),
+                MakeCase("example/builder", [in] { return BuilderExample(*in); }),
+                MakeCase("example/ex", [in] { return BuilderExample<clsOrbelinEx>(*in); }),
+                MakeCase("example/dispatch", [dispatch] { return dispatch->Run(); }),
+                MakeCase("example/utf8", [utf8] { return Utf8Example(*utf8); }),
+                MakeCase("example/utf8-by-hand", [utf8] { return Utf8ExampleByHand(*utf8); })};
+          }};
+}
+
+// ---- Lists ------------------------------------------------------------------------
+
+template <typename Builder = clsOrbelin>
+std::u16string BuilderInsert(const InsertInput& in) {
+  Builder b;
+  b.StatementType(TYPE_INSERT);
+  b.AddTable(in.table);
+  for (const auto& name : in.names) b.AddField(name);
+  for (const auto& value : in.values) b.AddValue(value);
+  return b.SQL();
+}
+
+template <typename Builder = clsOrbelin>
+std::u16string BuilderTables(const TablesInput& in) {
+  Builder b;
+  for (const auto& name : in.calls) b.AddTable(name);
+  return b.SQL();
+}
+
+template <typename Builder = clsOrbelin>
+std::u16string BuilderConditions(const ConditionsInput& in) {
+  Builder b;
+  b.AddTable(in.table);
+  for (const auto& c : in.conditions) b.AddSimpleWhereClause(c.field, c.value, {}, c.op, c.logic);
+  return b.SQL();
+}
+
+// A list case of n entries: the builder's and the baseline's run over the
+// same input, and with ex, the builder's run on a clsOrbelinEx as well.
+template <typename Input, typename MakeInput, typename BuilderRun, typename BaselineRun,
+          typename ExRun = std::nullptr_t>
+CaseGroup ListGroup(const std::string& family, std::size_t n, MakeInput make_input,
+                    BuilderRun builder, BaselineRun baseline, ExRun ex = nullptr) {
+  const std::string suffix = "/" + std::to_string(n);
+  const std::string builder_name = family + "/builder" + suffix;
+  const std::string baseline_name = family + "/baseline" + suffix;
+  const std::string ex_name = family + "/ex" + suffix;
+  constexpr bool with_ex = !std::is_same_v<ExRun, std::nullptr_t>;
+  std::vector<std::string> names{baseline_name, builder_name};
+  if (with_ex) names.push_back(ex_name);
+  return {names, [=] {
+            auto in = std::make_shared<Input>(make_input(n));
+            Check(builder_name, builder(*in), baseline(*in));
+            std::vector<Case> cases{
+                MakeCase(baseline_name, [in, baseline] { return baseline(*in); }),
+                MakeCase(builder_name, [in, builder] { return builder(*in); })};
+            if constexpr (with_ex) {
+              Check(ex_name, ex(*in), baseline(*in));
+              cases.push_back(MakeCase(ex_name, [in, ex] { return ex(*in); }));
+            }
+            return cases;
+          }};
+}
+
+CaseGroup TableCountGroup(std::size_t n) {
+  const std::string suffix = "/" + std::to_string(n);
+  return {{"tablecount/baseline" + suffix, "tablecount/builder" + suffix}, [n, suffix] {
+            auto in = std::make_shared<JoinClauseInput>(MakeJoinClauseInput(n));
+            auto b = std::make_shared<clsOrbelin>();
+            b->ComplexFromClause(in->clause);
+            const std::int32_t expected = BaselineTableCount(*in);
+            if (b->TableCount() != expected || expected != in->distinct_tables) {
+              Mismatch("tablecount/builder" + suffix, std::to_string(b->TableCount()),
+                       std::to_string(expected));
+            }
+            return std::vector<Case>{
+                MakeCase("tablecount/baseline" + suffix, [in] { return BaselineTableCount(*in); }),
+                MakeCase("tablecount/builder" + suffix, [b] { return b->TableCount(); })};
+          }};
+}
+
+}  // namespace
+
+bool RunsOnce(const std::string& name) { return name.starts_with("once_"); }
+
+std::vector<Case> MakeCases(const std::regex& wanted) {
+  auto is_wanted = [&](const std::string& name) { return std::regex_search(name, wanted); };
+  std::vector<Case> cases;
+  for (const CaseGroup& group : AllCaseGroups()) {
+    if (std::none_of(group.names.begin(), group.names.end(), is_wanted)) continue;
+    for (Case& c : group.make()) {
+      if (is_wanted(c.name)) cases.push_back(std::move(c));
+    }
+  }
+  return cases;
+}
+
+std::vector<CaseGroup> AllCaseGroups() {
+  std::vector<CaseGroup> groups{ExampleGroup()};
+  for (std::size_t n : {10, 1000, 32000}) {
+    groups.push_back(ListGroup<InsertInput>("insert", n, MakeInsertInput, BuilderInsert<>,
+                                            BaselineInsert, BuilderInsert<clsOrbelinEx>));
+  }
+  for (std::size_t n : {1000, 32000}) {
+    groups.push_back(ListGroup<TablesInput>("tables", n, MakeTablesInput, BuilderTables<>,
+                                            BaselineTables, BuilderTables<clsOrbelinEx>));
+  }
+  for (std::size_t n : {1000, 32000}) {
+    groups.push_back(ListGroup<ConditionsInput>("conditions", n, MakeConditionsInput,
+                                                BuilderConditions<>, BaselineConditions,
+                                                BuilderConditions<clsOrbelinEx>));
+  }
+  for (std::size_t n : {1000, 30000}) groups.push_back(TableCountGroup(n));
+  // The same statements made as a program makes them, one builder per
+  // statement with other work in between.
+  for (std::size_t n : {1000, 10000, 32000}) {
+    groups.push_back(
+        ListGroup<InsertInput>("once_insert", n, MakeInsertInput, BuilderInsert<>, BaselineInsert));
+    groups.push_back(ListGroup<ConditionsInput>("once_conditions", n, MakeConditionsInput,
+                                                BuilderConditions<>, BaselineConditions));
+    groups.push_back(
+        ListGroup<TablesInput>("once_tables", n, MakeTablesInput, BuilderTables<>, BaselineTables));
+  }
+  return groups;
+}
+
+}  // namespace orbelin::bench
