@@ -22,9 +22,10 @@
 #ifndef ORBELIN_BUILDER_HPP_
 #define ORBELIN_BUILDER_HPP_
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -236,20 +237,20 @@ class ORBELIN_EXPORT clsOrbelin {
   struct Extended {};
   explicit clsOrbelin(Extended);
 
-  // The state. A moved-from instance keeps none and reads as a new one (of
-  // its own class); it makes a state of its own at its first change.
-  internal::BuilderState& state() {
-    if (!state_) MakeState();
-    return *state_;
+  // The state lives inside the instance, so that making one costs no
+  // allocation of its own; builder.cpp checks that it fits. A moved-from
+  // instance holds a new state and reads as a new instance of its own class.
+  static constexpr std::size_t kStateSize = 872;
+  internal::BuilderState& state() noexcept {
+    return *std::launder(reinterpret_cast<internal::BuilderState*>(state_));
   }
   const internal::BuilderState& state() const noexcept {
-    if (!state_) return InitialState(extended_);
-    return *state_;
+    return *std::launder(reinterpret_cast<const internal::BuilderState*>(state_));
   }
-  void MakeState();
-  static const internal::BuilderState& InitialState(bool extended) noexcept;
+  // Replaces the state by a new one of this instance's class.
+  void Renew() noexcept;
 
-  std::unique_ptr<internal::BuilderState> state_;
+  alignas(16) unsigned char state_[kStateSize];
   // Whether this is a clsOrbelinEx's core. It goes with the state when one
   // instance is copied or moved to another.
   bool extended_ = false;

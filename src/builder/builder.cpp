@@ -3,6 +3,10 @@
 // AddComplexWhereClause.
 #include "orbelin/builder.hpp"
 
+#include <new>
+#include <type_traits>
+#include <utility>
+
 #include "orbelin/error.hpp"
 #include "render/build_sql.hpp"
 #include "render/formatting.hpp"
@@ -24,46 +28,48 @@ void CheckCapacity(std::size_t entries) {
 
 // Default-initialised: every member has its initial value, and the buffers
 // the lists keep inside themselves are not zeroed first.
-clsOrbelin::clsOrbelin() : state_(std::make_unique_for_overwrite<BuilderState>()) {}
-clsOrbelin::clsOrbelin(Extended)
-    : state_(std::make_unique_for_overwrite<BuilderState>()), extended_(true) {
-  state_->keeps_parameters = true;
+clsOrbelin::clsOrbelin() {
+  static_assert(sizeof(BuilderState) <= kStateSize && alignof(BuilderState) <= 16,
+                "the builder's state must fit the room clsOrbelin keeps for it");
+  static_assert(std::is_nothrow_move_constructible_v<BuilderState> &&
+                std::is_nothrow_move_assignable_v<BuilderState>);
+  new (state_) BuilderState;
 }
-clsOrbelin::~clsOrbelin() = default;
-clsOrbelin::clsOrbelin(const clsOrbelin& other)
-    : state_(std::make_unique<BuilderState>(other.state())), extended_(other.extended_) {}
+clsOrbelin::clsOrbelin(Extended) : extended_(true) {
+  new (state_) BuilderState;
+  state().keeps_parameters = true;
+}
+clsOrbelin::~clsOrbelin() { state().~BuilderState(); }
+clsOrbelin::clsOrbelin(const clsOrbelin& other) : extended_(other.extended_) {
+  new (state_) BuilderState(other.state());
+}
 clsOrbelin& clsOrbelin::operator=(const clsOrbelin& other) {
+  // The copy is made first, so that running out of memory leaves this as it was.
   if (this != &other) {
-    state_ = std::make_unique<BuilderState>(other.state());
+    state() = BuilderState(other.state());
     extended_ = other.extended_;
   }
   return *this;
 }
-// Moving hands the state over and leaves none behind: giving the moved-from
-// instance a state at once would cost an allocation per move, and a move
-// that could throw.
-clsOrbelin::clsOrbelin(clsOrbelin&& other) noexcept = default;
-clsOrbelin& clsOrbelin::operator=(clsOrbelin&& other) noexcept = default;
-
-namespace {
-
-BuilderState ExtendedInitialState() {
-  BuilderState s;
-  s.keeps_parameters = true;
-  return s;
+// Moving hands the lists' buffers over and leaves a new state of its own
+// class behind, which costs no allocation and cannot throw.
+clsOrbelin::clsOrbelin(clsOrbelin&& other) noexcept : extended_(other.extended_) {
+  new (state_) BuilderState(std::move(other.state()));
+  other.Renew();
+}
+clsOrbelin& clsOrbelin::operator=(clsOrbelin&& other) noexcept {
+  if (this != &other) {
+    state() = std::move(other.state());
+    extended_ = other.extended_;
+    other.Renew();
+  }
+  return *this;
 }
 
-}  // namespace
-
-void clsOrbelin::MakeState() {
-  state_ = std::make_unique<BuilderState>();
-  state_->keeps_parameters = extended_;
-}
-
-const BuilderState& clsOrbelin::InitialState(bool extended) noexcept {
-  static const BuilderState initial{};
-  static const BuilderState initial_extended = ExtendedInitialState();
-  return extended ? initial_extended : initial;
+void clsOrbelin::Renew() noexcept {
+  state().~BuilderState();
+  new (state_) BuilderState;
+  state().keeps_parameters = extended_;
 }
 
 void clsOrbelin::Reset() {
