@@ -241,16 +241,31 @@ class ORBELIN_EXPORT clsOrbelin {
   // allocation of its own; builder.cpp checks that it fits. A moved-from
   // instance holds a new state and reads as a new instance of its own class.
   static constexpr std::size_t kStateSize = 872;
-  internal::BuilderState& state() noexcept {
-    return *std::launder(reinterpret_cast<internal::BuilderState*>(state_));
+
+  // The state, for a change: the last statement is kept first (see below).
+  internal::BuilderState& state() {
+    if (last_statement_pending_) [[unlikely]]
+      KeepLastStatement();
+    return stored_state();
   }
   const internal::BuilderState& state() const noexcept {
     return *std::launder(reinterpret_cast<const internal::BuilderState*>(state_));
   }
+  internal::BuilderState& stored_state() const noexcept {
+    return *std::launder(reinterpret_cast<internal::BuilderState*>(state_));
+  }
   // Replaces the state by a new one of this instance's class.
   void Renew() noexcept;
 
-  alignas(16) unsigned char state_[kStateSize];
+  // The state keeps the statement of the last successful SQL(). While
+  // nothing has changed since, that is the statement the state renders, so
+  // SQL() leaves it to be made by KeepLastStatement() only when the state is
+  // about to change, or is read whole: a builder read once and dropped never
+  // copies its statement.
+  void KeepLastStatement() const;
+
+  alignas(16) mutable unsigned char state_[kStateSize];
+  mutable bool last_statement_pending_ = false;
   // Whether this is a clsOrbelinEx's core. It goes with the state when one
   // instance is copied or moved to another.
   bool extended_ = false;

@@ -37,29 +37,35 @@ clsOrbelin::clsOrbelin() {
 }
 clsOrbelin::clsOrbelin(Extended) : extended_(true) {
   new (state_) BuilderState;
-  state().keeps_parameters = true;
+  stored_state().keeps_parameters = true;
 }
-clsOrbelin::~clsOrbelin() { state().~BuilderState(); }
-clsOrbelin::clsOrbelin(const clsOrbelin& other) : extended_(other.extended_) {
+clsOrbelin::~clsOrbelin() { stored_state().~BuilderState(); }
+// A copy renders what its original renders, so it can leave the last
+// statement to be made as the original does.
+clsOrbelin::clsOrbelin(const clsOrbelin& other)
+    : last_statement_pending_(other.last_statement_pending_), extended_(other.extended_) {
   new (state_) BuilderState(other.state());
 }
 clsOrbelin& clsOrbelin::operator=(const clsOrbelin& other) {
   // The copy is made first, so that running out of memory leaves this as it was.
   if (this != &other) {
-    state() = BuilderState(other.state());
+    stored_state() = BuilderState(other.state());
+    last_statement_pending_ = other.last_statement_pending_;
     extended_ = other.extended_;
   }
   return *this;
 }
 // Moving hands the lists' buffers over and leaves a new state of its own
 // class behind, which costs no allocation and cannot throw.
-clsOrbelin::clsOrbelin(clsOrbelin&& other) noexcept : extended_(other.extended_) {
-  new (state_) BuilderState(std::move(other.state()));
+clsOrbelin::clsOrbelin(clsOrbelin&& other) noexcept
+    : last_statement_pending_(other.last_statement_pending_), extended_(other.extended_) {
+  new (state_) BuilderState(std::move(other.stored_state()));
   other.Renew();
 }
 clsOrbelin& clsOrbelin::operator=(clsOrbelin&& other) noexcept {
   if (this != &other) {
-    state() = std::move(other.state());
+    stored_state() = std::move(other.stored_state());
+    last_statement_pending_ = other.last_statement_pending_;
     extended_ = other.extended_;
     other.Renew();
   }
@@ -67,9 +73,18 @@ clsOrbelin& clsOrbelin::operator=(clsOrbelin&& other) noexcept {
 }
 
 void clsOrbelin::Renew() noexcept {
-  state().~BuilderState();
+  stored_state().~BuilderState();
   new (state_) BuilderState;
-  state().keeps_parameters = extended_;
+  stored_state().keeps_parameters = extended_;
+  last_statement_pending_ = false;
+}
+
+// Renders the state again: it has not changed since the SQL() that returned
+// the statement, so this cannot fail but for memory.
+void clsOrbelin::KeepLastStatement() const {
+  BuilderState& s = stored_state();
+  s.sql_text = internal::BuildSQL(s);
+  last_statement_pending_ = false;
 }
 
 void clsOrbelin::Reset() {
@@ -149,11 +164,14 @@ void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, WHERE_CLAUSE_
   s.where_items.push_back(Clause, {.logic = Logic, .parameter = {}});
 }
 
+// Reading changes nothing, so the state is not made ready for a change; the
+// statement is kept when the state next changes (KeepLastStatement).
 std::u16string clsOrbelin::SQL() {
-  BuilderState& s = state();
+  BuilderState& s = stored_state();
   if (s.strict) internal::CheckStrict(s);
   std::u16string text = internal::BuildSQL(s);
-  s.sql_text = text;
+  s.sql_text.clear();
+  last_statement_pending_ = true;
   return text;
 }
 

@@ -50,7 +50,9 @@ struct BuilderState {
   bool auto_quote = true;
   bool auto_like = true;
   bool auto_bracket = true;
-  std::u16string sql_text;  // the statement of the last successful rendering
+  // The statement of the last successful rendering, made when it is needed:
+  // clsOrbelin::state() and StateAccess see it made.
+  std::u16string sql_text;
 
   // clsOrbelinEx's settings; at these defaults a state renders as a
   // clsOrbelin's. engine is always an ENGINE_TYPE and parameter_style a
@@ -68,9 +70,13 @@ struct BuilderState {
   bool operator==(const BuilderState&) const = default;
 };
 
+// The whole state of an instance, the last statement made.
 struct StateAccess {
   static BuilderState& Of(clsOrbelin& b) { return b.state(); }
-  static const BuilderState& Of(const clsOrbelin& b) noexcept { return b.state(); }
+  static const BuilderState& Of(const clsOrbelin& b) {
+    if (b.last_statement_pending_) b.KeepLastStatement();
+    return b.state();
+  }
 };
 
 }  // namespace orbelin::internal
