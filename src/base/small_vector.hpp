@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/spare_buffers.hpp"
+
 namespace orbelin::internal {
 
 template <typename T, std::size_t N>
@@ -89,25 +91,32 @@ class SmallVector {
  private:
   bool on_heap() const noexcept { return data_ != inline_; }
   void Release() noexcept {
-    if (on_heap()) std::free(data_);
+    if (on_heap()) FreeBuffer(data_, capacity_ * sizeof(T));
   }
   // At least doubles, so appending stays linear, and starts on the heap with
   // at least kFirstHeapBytes, since each step costs a call of the allocator.
-  // The elements are trivially copyable, so a heap buffer grows through
-  // realloc, which can extend it in place or, for a large one, move its
-  // pages without copying them.
+  // A large buffer is taken from the thread's spares when it keeps one (see
+  // spare_buffers.hpp) and is kept there when it is given up. Otherwise, the
+  // elements being trivially copyable, a heap buffer grows through realloc,
+  // which can extend it in place or, for a large one, move its pages without
+  // copying them.
   static constexpr std::size_t kFirstHeapBytes = 256;
   void Grow(std::size_t needed) {
     if (needed > std::numeric_limits<std::size_t>::max() / (2 * sizeof(T))) {
       throw std::bad_alloc();
     }
-    const std::size_t capacity = std::max({needed, 2 * capacity_, kFirstHeapBytes / sizeof(T)});
-    void* data =
-        on_heap() ? std::realloc(data_, capacity * sizeof(T)) : std::malloc(capacity * sizeof(T));
-    if (data == nullptr) throw std::bad_alloc();
-    if (!on_heap()) std::memcpy(data, inline_, size_ * sizeof(T));
+    std::size_t bytes = std::max({needed, 2 * capacity_, kFirstHeapBytes / sizeof(T)}) * sizeof(T);
+    void* data = bytes >= kSpareBufferBytes ? TakeSpareBuffer(bytes) : nullptr;
+    if (data != nullptr) {
+      std::memcpy(data, data_, size_ * sizeof(T));
+      Release();
+    } else {
+      data = on_heap() ? std::realloc(data_, bytes) : std::malloc(bytes);
+      if (data == nullptr) throw std::bad_alloc();
+      if (!on_heap()) std::memcpy(data, inline_, size_ * sizeof(T));
+    }
     data_ = static_cast<T*>(data);
-    capacity_ = capacity;
+    capacity_ = bytes / sizeof(T);
   }
 
   T* data_ = inline_;
