@@ -54,7 +54,7 @@ void TableList::Add(std::u16string_view name, std::size_t hash) {
 // whole and is scanned, and the next add tries again.
 void TableList::Index() noexcept {
   try {
-    std::vector<std::size_t> hashes;
+    Hashes hashes;
     hashes.reserve(names_.size() * 2);
     for (std::size_t pos = 0; pos < names_.size(); ++pos) hashes.push_back(HashNoCase(names_[pos]));
     Rehash(hashes, 4 * kScannedNames);
@@ -65,8 +65,8 @@ void TableList::Index() noexcept {
 
 // Places every name of hashes in a new index of slot_count slots and makes it
 // the index; when memory runs out the index stays as it was.
-void TableList::Rehash(const std::vector<std::size_t>& hashes, std::size_t slot_count) {
-  std::vector<std::uint32_t> slots(slot_count, 0);
+void TableList::Rehash(const Hashes& hashes, std::size_t slot_count) {
+  Slots slots(slot_count, 0);
   const std::size_t mask = slot_count - 1;
   for (std::size_t pos = 0; pos < hashes.size(); ++pos) {
     std::size_t i = hashes[pos] & mask;

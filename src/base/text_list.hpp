@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/small_vector.hpp"
+#include "base/spare_buffers.hpp"
 #include "base/text_util.hpp"
 
 namespace orbelin::internal {
@@ -125,14 +126,18 @@ class TableList {
   // Lists of up to this many names are scanned.
   static constexpr std::size_t kScannedNames = 8;
 
+  // The index's buffers keep their large ones as spares (spare_buffers.hpp).
+  using Hashes = std::vector<std::size_t, SpareAllocator<std::size_t>>;
+  using Slots = std::vector<std::uint32_t, SpareAllocator<std::uint32_t>>;
+
   void Index() noexcept;
-  void Rehash(const std::vector<std::size_t>& hashes, std::size_t slot_count);
+  void Rehash(const Hashes& hashes, std::size_t slot_count);
 
   TextList names_;
   // The index, empty while the list is scanned: the HashNoCase of each name,
   // kept for rehashing, and open addressing slots (0 free, else position + 1).
-  std::vector<std::size_t> hashes_;
-  std::vector<std::uint32_t> slots_;
+  Hashes hashes_;
+  Slots slots_;
 };
 
 }  // namespace orbelin::internal
