@@ -77,6 +77,15 @@ class SmallVector {
   operator std::u16string_view() const noexcept requires std::is_same_v<T, char16_t> {
     return {data_, size_};
   }
+  // Room for count more elements after the last, to be written through the
+  // pointer returned and then counted in with resize.
+  T* reserve_back(std::size_t count) {
+    if (count > capacity_ - size_) Grow(size_ + count);
+    return data_ + size_;
+  }
+  // Counts in the elements written after reserve_back; size must not exceed
+  // what it reserved.
+  void resize(std::size_t size) noexcept { size_ = size; }
   // Drops the elements from position size on; size must not exceed size().
   void truncate(std::size_t size) noexcept { size_ = size; }
   void clear() noexcept { size_ = 0; }

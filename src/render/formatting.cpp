@@ -3,6 +3,7 @@
 #include "render/formatting.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/text_list.hpp"
@@ -53,8 +54,40 @@ bool HasCharBelowSlash(std::u16string_view s) noexcept {
   return false;
 }
 
+// Texts up to this long are quoted a character at a time (AppendQuoted).
+constexpr std::size_t kShortQuotedText = 32;
+
 // The parts of a dotted name are counted in a 16-bit signed number.
 constexpr std::size_t kMaxDots = 32766;
+
+// The characters that decide how a name is bracketed, one bit each, found in
+// one walk over the name instead of a search for each.
+enum NameMark : unsigned {
+  kBlank = 1,
+  kOpenParenthesis = 2,
+  kCloseParenthesis = 4,
+  kDot = 8,
+  kOpenBracket = 16,
+  kCloseBracket = 32,
+};
+constexpr auto kMarkOf = [] {
+  std::array<unsigned char, 128> marks{};
+  marks[' '] = kBlank;
+  marks['('] = kOpenParenthesis;
+  marks[')'] = kCloseParenthesis;
+  marks['.'] = kDot;
+  marks['['] = kOpenBracket;
+  marks[']'] = kCloseBracket;
+  return marks;
+}();
+
+unsigned MarksOf(std::u16string_view s) noexcept {
+  unsigned marks = 0;
+  for (char16_t c : s) {
+    if (c < kMarkOf.size()) marks |= kMarkOf[c];
+  }
+  return marks;
+}
 
 // [name] with every "]" inside doubled, so that the brackets enclose exactly
 // the name given: "My [Old] Table" -> [My [Old]] Table], never the name
@@ -70,10 +103,12 @@ void AppendDoublingClose(Out& out, std::u16string_view name) {
   out.append(name);
 }
 
+// [name], with any "]" doubled; may_hold_close is false only for a name
+// known to hold none.
 template <typename Out>
-inline void AppendBracketed(Out& out, std::u16string_view name) {
+inline void AppendBracketed(Out& out, std::u16string_view name, bool may_hold_close = true) {
   out.push_back(u'[');
-  if (Contains(name, u']')) {
+  if (may_hold_close && Contains(name, u']')) {
     AppendDoublingClose(out, name);
   } else {
     out.append(name);
@@ -90,12 +125,17 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) 
     out.append(name);
     return;
   }
-  if (!Contains(name, u'.')) {
+  const unsigned marks = MarksOf(name);
+  if ((marks & kDot) == 0) {
     // A plain name is judged trimmed, and only "(" or a leading "[" keeps it
-    // out of brackets.
-    std::u16string_view t = Trim(name);
-    if (auto_bracket && (t.empty() || t[0] != u'[') && Contains(t, u' ') && !Contains(t, u'(')) {
-      AppendBracketed(out, t);
+    // out of brackets. Trimming takes blanks off the ends only, so the
+    // trimmed name holds what the name holds, but for blanks when it took
+    // any.
+    const bool trimmed = name.front() == u' ' || name.back() == u' ';
+    const std::u16string_view t = trimmed ? Trim(name) : name;
+    const bool blank = (marks & kBlank) != 0 && (!trimmed || Contains(t, u' '));
+    if (auto_bracket && (t.empty() || t[0] != u'[') && blank && (marks & kOpenParenthesis) == 0) {
+      AppendBracketed(out, t, (marks & kCloseBracket) != 0);
     } else {
       out.append(t);
     }
@@ -112,7 +152,7 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) 
         begin, end == std::u16string_view::npos ? std::u16string_view::npos : end - begin);
     if (auto_bracket && Contains(part, u' ') && !Contains(part, u'(') && !Contains(part, u')') &&
         !Contains(part, u'[')) {
-      AppendBracketed(out, part);
+      AppendBracketed(out, part, (marks & kCloseBracket) != 0);
     } else {
       out.append(Trim(part));
     }
@@ -148,6 +188,23 @@ std::u16string ColumnText(std::u16string_view field, std::u16string_view table, 
 
 template <typename Out>
 void AppendQuoted(Out& out, std::u16string_view text) {
+  if constexpr (requires { out.reserve_back(1); }) {
+    // A short text, which values mostly are, is copied a character at a
+    // time straight into room for the worst case, every character an
+    // apostrophe, instead of appending each run on its own.
+    if (text.size() <= kShortQuotedText) {
+      char16_t* const first = out.reserve_back(2 * text.size() + 2);
+      char16_t* p = first;
+      *p++ = u'\'';
+      for (char16_t c : text) {
+        *p++ = c;
+        if (c == u'\'') *p++ = u'\'';
+      }
+      *p++ = u'\'';
+      out.resize(out.size() + static_cast<std::size_t>(p - first));
+      return;
+    }
+  }
   out.push_back(u'\'');
   // Runs up to and including each apostrophe go in whole, then the second
   // apostrophe.
