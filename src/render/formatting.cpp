@@ -169,16 +169,6 @@ std::u16string FormatName(std::u16string_view name, bool auto_bracket) {
   return out;
 }
 
-template <typename Out>
-void AppendColumnText(Out& out, std::u16string_view field, std::u16string_view table,
-                      bool auto_bracket) {
-  if (!table.empty()) {
-    AppendFormattedName(out, table, auto_bracket);
-    out.push_back(u'.');
-  }
-  AppendFormattedName(out, field, auto_bracket);
-}
-
 std::u16string ColumnText(std::u16string_view field, std::u16string_view table, bool auto_bracket) {
   std::u16string out;
   out.reserve(field.size() + table.size() + 5);
@@ -229,9 +219,7 @@ std::u16string QuoteText(std::u16string_view text) {
 
 template void AppendFormattedName(std::u16string&, std::u16string_view, bool);
 template void AppendFormattedName(TextBuffer&, std::u16string_view, bool);
-template void AppendColumnText(std::u16string&, std::u16string_view, std::u16string_view, bool);
-template void AppendColumnText(TextBuffer&, std::u16string_view, std::u16string_view, bool);
-template void AppendColumnText(TextList::Chars&, std::u16string_view, std::u16string_view, bool);
+template void AppendFormattedName(TextList::Chars&, std::u16string_view, bool);
 template void AppendQuoted(std::u16string&, std::u16string_view);
 template void AppendQuoted(TextBuffer&, std::u16string_view);
 template void AppendQuoted(TextList::Chars&, std::u16string_view);

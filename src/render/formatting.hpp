@@ -31,9 +31,16 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket);
 // FormatName(table) + "." + FormatName(field) when table is not "" (untrimmed
 // length), else FormatName(field).
 std::u16string ColumnText(std::u16string_view field, std::u16string_view table, bool auto_bracket);
+// Inline: it is called once per column, and a call costs about what it does.
 template <typename Out>
 void AppendColumnText(Out& out, std::u16string_view field, std::u16string_view table,
-                      bool auto_bracket);
+                      bool auto_bracket) {
+  if (!table.empty()) {
+    AppendFormattedName(out, table, auto_bracket);
+    out.push_back(u'.');
+  }
+  AppendFormattedName(out, field, auto_bracket);
+}
 
 // 'text' with every apostrophe doubled: It's -> 'It''s'.
 std::u16string QuoteText(std::u16string_view text);
