@@ -31,12 +31,15 @@ void CheckWalk(std::size_t count) {
 
 // Rendering runs twice over the same code: once to measure the statement and
 // once to write it into text of that length, so the text is allocated once
-// and filled without a check per piece.
+// and filled without a check per piece. A list is measured from the length
+// of all its texts together, without a walk over them.
 class Measure {
  public:
   static constexpr bool kParameters = false;
+  static constexpr bool kMeasures = true;
   void Put(std::u16string_view text) noexcept { length_ += text.size(); }
   void Put(char16_t) noexcept { ++length_; }
+  void Add(std::size_t length) noexcept { length_ += length; }
   std::size_t length() const noexcept { return length_; }
 
  private:
@@ -46,6 +49,7 @@ class Measure {
 class Write {
  public:
   static constexpr bool kParameters = false;
+  static constexpr bool kMeasures = false;
   explicit Write(char16_t* out) noexcept : out_(out) {}
   void Put(std::u16string_view text) noexcept {
     if (text.empty()) return;
@@ -61,6 +65,10 @@ class Write {
 
 template <typename Out, typename Info>
 void AppendJoined(Out& out, const TextRecords<Info>& list, std::u16string_view separator) {
+  if constexpr (Out::kMeasures) {
+    if (!list.empty()) out.Add(list.total_length() + separator.size() * (list.size() - 1));
+    return;
+  }
   for (std::size_t k = 0; k < list.size(); ++k) {
     if (k != 0) out.Put(separator);
     out.Put(list[k]);
@@ -145,6 +153,16 @@ void AppendJoin(Out& out, const JoinSource& join, std::int32_t join_type, std::i
 
 template <typename Out>
 void AppendConditions(Out& out, const BuilderState& s) {
+  // With placeholders, a condition's text is not what is written.
+  if constexpr (Out::kMeasures && !Out::kParameters) {
+    const ConditionList& list = s.where_items;
+    if (list.empty()) return;
+    // " WHERE (" and ")" around the first, " AND (" or " OR (" and ")"
+    // around each other one.
+    out.Add(list.total_length() + 3 * list.size() + 6);
+    for (std::size_t k = 1; k < list.size(); ++k) out.Add(list.info(k).logic == LOGIC_AND ? 4 : 3);
+    return;
+  }
   for (std::size_t k = 0; k < s.where_items.size(); ++k) {
     if (k == 0) {
       out.Put(u" WHERE"sv);
@@ -163,6 +181,16 @@ void AppendConditions(Out& out, const BuilderState& s) {
 
 template <typename Out>
 void AppendSort(Out& out, const BuilderState& s) {
+  if constexpr (Out::kMeasures) {
+    const SortList& list = s.order_items;
+    if (list.empty()) return;
+    // " ORDER BY " before the first, ", " before each other one.
+    out.Add(list.total_length() + 2 * list.size() + 8);
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (list.info(k).descending) out.Add(5);  // " DESC"
+    }
+    return;
+  }
   for (std::size_t k = 0; k < s.order_items.size(); ++k) {
     out.Put(k == 0 ? u" ORDER BY "sv : u", "sv);
     out.Put(s.order_items[k]);
