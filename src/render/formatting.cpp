@@ -116,6 +116,32 @@ inline void AppendBracketed(Out& out, std::u16string_view name, bool may_hold_cl
   out.push_back(u']');
 }
 
+// A dotted name, apart from the common names so that they are formatted
+// without the cost of its set-up.
+template <typename Out>
+[[gnu::noinline]] void AppendDottedName(Out& out, std::u16string_view name, bool auto_bracket,
+                                        unsigned marks) {
+  const auto dots = static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.'));
+  if (dots > kMaxDots) throw Error::FromNumber(kErrOverflow);
+  // A dotted name is judged part by part as split, untrimmed, and any "(",
+  // ")" or "[" in a part keeps that part out of brackets.
+  std::size_t begin = 0;
+  while (true) {
+    std::size_t end = name.find(u'.', begin);
+    std::u16string_view part = name.substr(
+        begin, end == std::u16string_view::npos ? std::u16string_view::npos : end - begin);
+    if (auto_bracket && Contains(part, u' ') && !Contains(part, u'(') && !Contains(part, u')') &&
+        !Contains(part, u'[')) {
+      AppendBracketed(out, part, (marks & kCloseBracket) != 0);
+    } else {
+      out.append(Trim(part));
+    }
+    if (end == std::u16string_view::npos) break;
+    out.push_back(u'.');
+    begin = end + 1;
+  }
+}
+
 }  // namespace
 
 template <typename Out>
@@ -141,25 +167,7 @@ void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) 
     }
     return;
   }
-  const auto dots = static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.'));
-  if (dots > kMaxDots) throw Error::FromNumber(kErrOverflow);
-  // A dotted name is judged part by part as split, untrimmed, and any "(",
-  // ")" or "[" in a part keeps that part out of brackets.
-  std::size_t begin = 0;
-  while (true) {
-    std::size_t end = name.find(u'.', begin);
-    std::u16string_view part = name.substr(
-        begin, end == std::u16string_view::npos ? std::u16string_view::npos : end - begin);
-    if (auto_bracket && Contains(part, u' ') && !Contains(part, u'(') && !Contains(part, u')') &&
-        !Contains(part, u'[')) {
-      AppendBracketed(out, part, (marks & kCloseBracket) != 0);
-    } else {
-      out.append(Trim(part));
-    }
-    if (end == std::u16string_view::npos) break;
-    out.push_back(u'.');
-    begin = end + 1;
-  }
+  AppendDottedName(out, name, auto_bracket, marks);
 }
 
 std::u16string FormatName(std::u16string_view name, bool auto_bracket) {
