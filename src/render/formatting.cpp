@@ -26,32 +26,39 @@ bool HasUnitBelow(std::uint64_t w, char16_t n) noexcept {
   return ((w - kUnitOnes * n) & ~w & kUnitTopBits) != 0;
 }
 
-bool Contains(std::u16string_view s, char16_t c) noexcept {
-  std::size_t i = 0;
-  for (; i + 4 <= s.size(); i += 4) {
-    std::uint64_t w;
+// Whether any unit of s passes test, which takes four units at a time in a
+// word; the units past a multiple of four are tested in the last four again.
+template <typename WordTest, typename UnitTest>
+bool AnyUnit(std::u16string_view s, WordTest word_test, UnitTest unit_test) noexcept {
+  const std::size_t n = s.size();
+  if (n < 4) {
+    for (char16_t c : s) {
+      if (unit_test(c)) return true;
+    }
+    return false;
+  }
+  std::uint64_t w;
+  for (std::size_t i = 0; i + 4 <= n; i += 4) {
     std::memcpy(&w, s.data() + i, sizeof w);
-    if (HasUnitBelow(w ^ (kUnitOnes * c), 1)) return true;
+    if (word_test(w)) return true;
   }
-  for (; i < s.size(); ++i) {
-    if (s[i] == c) return true;
-  }
-  return false;
+  if (n % 4 == 0) return false;
+  std::memcpy(&w, s.data() + n - 4, sizeof w);
+  return word_test(w);
+}
+
+bool Contains(std::u16string_view s, char16_t c) noexcept {
+  return AnyUnit(
+      s, [c](std::uint64_t w) { return HasUnitBelow(w ^ (kUnitOnes * c), 1); },
+      [c](char16_t u) { return u == c; });
 }
 
 // Whether s holds a character below "/", as blanks, "(" and "." are. Names
 // seldom do.
 bool HasCharBelowSlash(std::u16string_view s) noexcept {
-  std::size_t i = 0;
-  for (; i + 4 <= s.size(); i += 4) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + i, sizeof w);
-    if (HasUnitBelow(w, u'/')) return true;
-  }
-  for (; i < s.size(); ++i) {
-    if (s[i] < u'/') return true;
-  }
-  return false;
+  return AnyUnit(
+      s, [](std::uint64_t w) { return HasUnitBelow(w, u'/'); },
+      [](char16_t u) { return u < u'/'; });
 }
 
 // Texts up to this long are quoted a character at a time (AppendQuoted).
