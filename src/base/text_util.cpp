@@ -2,6 +2,7 @@
 // case, the word-character test and decimal digits.
 #include "base/text_util.hpp"
 
+#include <cstdint>
 #include <cstring>
 
 namespace orbelin::internal {
@@ -65,10 +66,36 @@ std::size_t FindNoCase(std::u16string_view haystack, std::u16string_view needle,
   // with a unit beyond ASCII that folds to it (the Kelvin sign to "k").
   const char16_t first = FoldCase(needle[0]);
   const char16_t upper = first >= u'a' && first <= u'z' ? static_cast<char16_t>(first - 32) : first;
-  for (std::size_t i = from; i + needle.size() <= haystack.size(); ++i) {
-    const char16_t c = haystack[i];
-    if (c != first && c != upper && (c < 0x80 || FoldCase(c) != first)) continue;
-    if (EqualsNoCase(haystack.substr(i, needle.size()), needle)) return i;
+  auto is_candidate = [&](char16_t c) {
+    return c == first || c == upper || (c >= 0x80 && FoldCase(c) == first);
+  };
+  // Candidates are rare, so the text is searched four units at a time for a
+  // word that may hold one: a unit equal to either form of the first unit
+  // (a unit XOR it leaves below 1 borrows through its top bit), or beyond
+  // ASCII.
+  constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+  constexpr std::uint64_t kTopBits = 0x8000800080008000ull;
+  constexpr std::uint64_t kBeyondAscii = 0xFF80FF80FF80FF80ull;
+  auto has_unit = [](std::uint64_t w, char16_t c) {
+    const std::uint64_t x = w ^ (kOnes * c);
+    return ((x - kOnes) & ~x & kTopBits) != 0;
+  };
+  const std::size_t last = haystack.size() - needle.size();  // the last candidate position
+  std::size_t i = from;
+  for (; i + 4 <= haystack.size() && i <= last; i += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, haystack.data() + i, sizeof w);
+    if (!has_unit(w, first) && !has_unit(w, upper) && (w & kBeyondAscii) == 0) continue;
+    for (std::size_t k = i; k < i + 4 && k <= last; ++k) {
+      if (is_candidate(haystack[k]) && EqualsNoCase(haystack.substr(k, needle.size()), needle)) {
+        return k;
+      }
+    }
+  }
+  for (; i <= last; ++i) {
+    if (is_candidate(haystack[i]) && EqualsNoCase(haystack.substr(i, needle.size()), needle)) {
+      return i;
+    }
   }
   return std::u16string_view::npos;
 }
