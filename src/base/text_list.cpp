@@ -21,7 +21,7 @@ std::ptrdiff_t TableList::Find(std::u16string_view name, std::size_t hash) const
     const std::uint32_t slot = slots_[i];
     if (slot == 0) return -1;
     const std::size_t pos = slot - 1;
-    if (hashes_[pos] == hash && EqualsNoCase(names_[pos], name)) {
+    if (hashes_[pos] == static_cast<std::uint32_t>(hash) && EqualsNoCase(names_[pos], name)) {
       return static_cast<std::ptrdiff_t>(pos);
     }
   }
@@ -37,7 +37,7 @@ void TableList::Add(std::u16string_view name, std::size_t hash) {
   // so that a failed add leaves the names and the index in step. Keep the
   // load factor at or below one half.
   if ((names_.size() + 1) * 2 > slots_.size()) Rehash(hashes_, slots_.size() * 2);
-  hashes_.push_back(hash);
+  hashes_.push_back(static_cast<std::uint32_t>(hash));
   try {
     names_.push_back(name);
   } catch (...) {
@@ -56,7 +56,9 @@ void TableList::Index() noexcept {
   try {
     Hashes hashes;
     hashes.reserve(names_.size() * 2);
-    for (std::size_t pos = 0; pos < names_.size(); ++pos) hashes.push_back(HashNoCase(names_[pos]));
+    for (std::size_t pos = 0; pos < names_.size(); ++pos) {
+      hashes.push_back(static_cast<std::uint32_t>(HashNoCase(names_[pos])));
+    }
     Rehash(hashes, 4 * kScannedNames);
     hashes_ = std::move(hashes);
   } catch (const std::bad_alloc&) {

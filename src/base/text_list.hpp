@@ -129,15 +129,18 @@ class TableList {
   static constexpr std::size_t kScannedNames = 8;
 
   // The index's buffers keep their large ones as spares (spare_buffers.hpp).
-  using Hashes = std::vector<std::size_t, SpareAllocator<std::size_t>>;
+  // The low 32 bits of each hash are enough for slot counts of up to 2^32
+  // and keep the index small enough to stay in cache for long lists.
+  using Hashes = std::vector<std::uint32_t, SpareAllocator<std::uint32_t>>;
   using Slots = std::vector<std::uint32_t, SpareAllocator<std::uint32_t>>;
 
   void Index() noexcept;
   void Rehash(const Hashes& hashes, std::size_t slot_count);
 
   TextList names_;
-  // The index, empty while the list is scanned: the HashNoCase of each name,
-  // kept for rehashing, and open addressing slots (0 free, else position + 1).
+  // The index, empty while the list is scanned: the HashNoCase of each name
+  // (its low 32 bits), kept for rehashing, and open addressing slots (0
+  // free, else position + 1).
   Hashes hashes_;
   Slots slots_;
 };
