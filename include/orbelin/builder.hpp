@@ -243,16 +243,21 @@ class ORBELIN_EXPORT clsOrbelin {
   static constexpr std::size_t kStateSize = 872;
 
   // The state, for a change: the last statement is kept first (see below).
-  internal::BuilderState& state() {
+  // The accessors are templates only so that they are made where the state's
+  // type is complete, as std::launder requires; State is always the default.
+  template <typename State = internal::BuilderState>
+  State& state() {
     if (last_statement_pending_) [[unlikely]]
       KeepLastStatement();
-    return stored_state();
+    return stored_state<State>();
   }
-  const internal::BuilderState& state() const noexcept {
-    return *std::launder(reinterpret_cast<const internal::BuilderState*>(state_));
+  template <typename State = internal::BuilderState>
+  const State& state() const noexcept {
+    return *std::launder(reinterpret_cast<const State*>(state_));
   }
-  internal::BuilderState& stored_state() const noexcept {
-    return *std::launder(reinterpret_cast<internal::BuilderState*>(state_));
+  template <typename State = internal::BuilderState>
+  State& stored_state() const noexcept {
+    return *std::launder(reinterpret_cast<State*>(state_));
   }
   // Replaces the state by a new one of this instance's class.
   void Renew() noexcept;
