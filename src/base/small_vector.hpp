@@ -110,7 +110,7 @@ class SmallVector {
   // which can extend it in place or, for a large one, move its pages without
   // copying them.
   static constexpr std::size_t kFirstHeapBytes = 256;
-  void Grow(std::size_t needed) {
+  [[gnu::noinline]] void Grow(std::size_t needed) {
     if (needed > std::numeric_limits<std::size_t>::max() / (2 * sizeof(T))) {
       throw std::bad_alloc();
     }
