@@ -151,7 +151,8 @@ void clsOrbelin::AddTable(std::u16string_view TableName) {
 void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& OrderDesc,
                                 std::u16string_view TableName) {
   BuilderState& s = state();
-  const bool descending = ToBoolean(OrderDesc);
+  // OrderDesc is nearly always a Boolean, which needs no conversion call.
+  const bool descending = OrderDesc.kind() == kBoolean ? OrderDesc.boolean() : ToBoolean(OrderDesc);
   CheckCapacity(s.order_items.size());
   s.order_items.Append(
       [&](auto& chars) { internal::AppendStateColumn(chars, FieldName, TableName, s); },
