@@ -108,7 +108,8 @@ class SmallVector {
   // spare_buffers.hpp) and is kept there when it is given up. Otherwise, the
   // elements being trivially copyable, a heap buffer grows through realloc,
   // which can extend it in place or, for a large one, move its pages without
-  // copying them.
+  // copying them. Out of line: growing is rare, and the appends that call it
+  // stay small enough to be inlined where they are used.
   static constexpr std::size_t kFirstHeapBytes = 256;
   [[gnu::noinline]] void Grow(std::size_t needed) {
     if (needed > std::numeric_limits<std::size_t>::max() / (2 * sizeof(T))) {
