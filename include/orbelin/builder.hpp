@@ -241,6 +241,9 @@ class ORBELIN_EXPORT clsOrbelin {
   // allocation of its own; builder.cpp checks that it fits. A moved-from
   // instance holds a new state and reads as a new instance of its own class.
   static constexpr std::size_t kStateSize = 872;
+  // No more than every allocator gives: 32-bit Windows' malloc aligns to 8,
+  // though its compilers take operator new to align to 16.
+  static constexpr std::size_t kStateAlignment = 8;
 
   // The state, for a change: the last statement is kept first (see below).
   // The accessors are templates only so that they are made where the state's
@@ -269,7 +272,7 @@ class ORBELIN_EXPORT clsOrbelin {
   // copies its statement.
   void KeepLastStatement() const;
 
-  alignas(16) mutable unsigned char state_[kStateSize];
+  alignas(kStateAlignment) mutable unsigned char state_[kStateSize];
   mutable bool last_statement_pending_ = false;
   // Whether this is a clsOrbelinEx's core. It goes with the state when one
   // instance is copied or moved to another.

@@ -29,7 +29,7 @@ void CheckCapacity(std::size_t entries) {
 // Default-initialised: every member has its initial value, and the buffers
 // the lists keep inside themselves are not zeroed first.
 clsOrbelin::clsOrbelin() {
-  static_assert(sizeof(BuilderState) <= kStateSize && alignof(BuilderState) <= 16,
+  static_assert(sizeof(BuilderState) <= kStateSize && alignof(BuilderState) <= kStateAlignment,
                 "the builder's state must fit the room clsOrbelin keeps for it");
   static_assert(std::is_nothrow_move_constructible_v<BuilderState> &&
                 std::is_nothrow_move_assignable_v<BuilderState>);
