@@ -101,7 +101,10 @@ def main():
     times, faults, memory = {}, {}, None
     for path in sys.argv[1:]:
         with open(path) as f:
-            data = json.load(f)
+            text = f.read()
+        if not text.strip():
+            continue  # a run whose filter chose no case writes nothing
+        data = json.loads(text)
         if "benchmarks" in data:
             load_runs(data, statistic, times, faults)
         else:
