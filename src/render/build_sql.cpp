@@ -151,8 +151,10 @@ void AppendJoin(Out& out, const JoinSource& join, std::int32_t join_type, std::i
   append_column(join.table2, join.field2);
 }
 
+// Inline, as AppendSort: once per statement each, and a call of either costs
+// about what its loop does for the few entries a statement mostly has.
 template <typename Out>
-void AppendConditions(Out& out, const BuilderState& s) {
+[[gnu::always_inline]] inline void AppendConditions(Out& out, const BuilderState& s) {
   // With placeholders, a condition's text is not what is written.
   if constexpr (Out::kMeasures && !Out::kParameters) {
     const ConditionList& list = s.where_items;
@@ -180,7 +182,7 @@ void AppendConditions(Out& out, const BuilderState& s) {
 }
 
 template <typename Out>
-void AppendSort(Out& out, const BuilderState& s) {
+[[gnu::always_inline]] inline void AppendSort(Out& out, const BuilderState& s) {
   if constexpr (Out::kMeasures) {
     const SortList& list = s.order_items;
     if (list.empty()) return;
