@@ -170,9 +170,11 @@ template <bool kExtended, bool kEngine>
     [[maybe_unused]] const std::uint32_t bits =
         AppendConditionValue<kExtended, kEngine>(out, v, kind, op, s);
     if constexpr (kExtended) {
-      const std::uint32_t kept = literal <= ConditionParameter::kMaxBegin ? bits : kInlineBits;
-      if (kept != kInlineBits) info.parameter = ConditionParameter::At(literal, kept);
-      keeps_value = kept == kKeptBits;
+      // A literal too far in for its start to be kept stays inline.
+      if (literal > ConditionParameter::kMaxBegin) [[unlikely]]
+        return info;
+      if (bits != kInlineBits) info.parameter = ConditionParameter::At(literal, bits);
+      keeps_value = bits == kKeptBits;
     }
     return info;
   };
