@@ -89,7 +89,6 @@ const EnumCase kEnums[] = {
 };
 
 const char kLibraryGuid[] = "{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}";
-constexpr SYSKIND kSysKind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
 constexpr char kProgId[] = "Orbelin.clsOrbelin";
 const char kInterfaceGuid[] = "{ED65091D-16D4-4551-9184-892AA938C829}";
 const char kClassGuid[] = "{576910F5-1597-4598-8DCC-5B8987914E53}";
@@ -199,16 +198,7 @@ void TypeLibraryMode() {
   ComPtr<ITypeLib> library;
   CHECK_HR(LoadRegTypeLib(LIBID_Orbelin, 1, 1, 1033, library.Put()), S_OK);
   if (!library) return;
-  TLIBATTR* lib = nullptr;
-  library->GetLibAttr(&lib);
-  CHECK_TEXT(GuidText(lib->guid), kLibraryGuid);
-  CHECK(lib->wMajorVerNum == 1 && lib->wMinorVerNum == 1);
-  CHECK(lib->lcid == 1033);
-  CHECK(lib->syskind == kSysKind);  // the type library of this bitness
-  library->ReleaseTLibAttr(lib);
-  Bstr name;
-  library->GetDocumentation(-1, name.Put(), nullptr, nullptr, nullptr);
-  CHECK_TEXT(Narrow(name.get()), "Orbelin");
+  CheckLibraryAttributes(library.get(), kLibraryGuid, 1, 1, "Orbelin");
 
   // The entries: the interface, the class and the five enumerations, each
   // with its own GUID; the library's GUID makes the eighth.
@@ -243,20 +233,10 @@ void TypeLibraryMode() {
         CHECK_TEXT(NameOf(impl.get()), "_clsOrbelin");
       CHECK_HR(info->GetRefTypeOfImplType(1, &ref), TYPE_E_ELEMENTNOTFOUND);
     } else {
-      bool known = false;
-      for (const EnumCase& e : kEnums) {
-        if (names.back() == e.name) {
-          known = true;
-          CheckEnum(info.get(), e);
-        }
-      }
-      Check(known, "unexpected entry " + names.back(), __LINE__);
+      CheckOtherEntry(info.get(), names.back(), kEnums);
     }
   }
-  std::sort(names.begin(), names.end());
-  std::string all;
-  for (const std::string& n : names) all += (all.empty() ? "" : " ") + n;
-  CHECK_TEXT(all,
+  CHECK_TEXT(SortedNames(names),
              "CLAUSE_OPERATOR JOIN_TYPE SQL_TYPE STATEMENT_TYPE WHERE_CLAUSE_LOGIC _clsOrbelin "
              "clsOrbelin");
 

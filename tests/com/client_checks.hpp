@@ -8,9 +8,12 @@
 
 #include <oleauto.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "automation/com/com_base.hpp"
 
@@ -214,6 +217,48 @@ inline void CheckEnum(ITypeInfo* info, const EnumCase& e) {
   }
   info->ReleaseTypeAttr(attr);
   CheckText(members, e.members, std::string(e.name) + " members", __LINE__);
+}
+
+// The bitness of this client, which its type libraries must be registered for.
+inline constexpr SYSKIND kSysKind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
+
+// A type library's own attributes: GUID, version, locale 1033, this
+// client's bitness and its name.
+inline void CheckLibraryAttributes(ITypeLib* library, const char* guid, WORD major, WORD minor,
+                                   const char* name) {
+  TLIBATTR* lib = nullptr;
+  library->GetLibAttr(&lib);
+  CheckText(GuidText(lib->guid), guid, std::string(name) + " library guid", __LINE__);
+  CHECK(lib->wMajorVerNum == major && lib->wMinorVerNum == minor);
+  CHECK(lib->lcid == 1033);
+  CHECK(lib->syskind == kSysKind);  // the type library of this bitness
+  library->ReleaseTLibAttr(lib);
+  Bstr library_name;
+  library->GetDocumentation(-1, library_name.Put(), nullptr, nullptr, nullptr);
+  CheckText(Narrow(library_name.get()), name, "library name", __LINE__);
+}
+
+// Checks an entry that is none of the library's interfaces or classes: it
+// must be one of enums, with its GUID and members.
+inline void CheckOtherEntry(ITypeInfo* info, const std::string& name,
+                            std::span<const EnumCase> enums) {
+  bool known = false;
+  for (const EnumCase& e : enums) {
+    if (name == e.name) {
+      known = true;
+      CheckEnum(info, e);
+    }
+  }
+  Check(known, "unexpected entry " + name, __LINE__);
+}
+
+// The entries' names sorted and joined by blanks, to compare with the list
+// a library must hold.
+inline std::string SortedNames(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::string all;
+  for (const std::string& n : names) all += (all.empty() ? "" : " ") + n;
+  return all;
 }
 
 // The value of HKCR\key_name (its default value for nullptr), "<no key>" or

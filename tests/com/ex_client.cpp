@@ -16,7 +16,6 @@
 namespace orbelin::test {
 namespace {
 
-constexpr SYSKIND kSysKind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
 const char kLibraryGuid[] = "{C23C0585-0FEA-48C0-9921-360614215173}";
 const char kBaseLibraryGuid[] = "{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}";
 const char kInterfaceGuid[] = "{62E9303B-C9D5-40C0-B268-5FE47F54B063}";
@@ -167,16 +166,7 @@ void ExTypeLibraryMode() {
   ComPtr<ITypeLib> library;
   CHECK_HR(LoadRegTypeLib(LIBID_OrbelinEx, 1, 0, 1033, library.Put()), S_OK);
   if (!library) return;
-  TLIBATTR* lib = nullptr;
-  library->GetLibAttr(&lib);
-  CHECK_TEXT(GuidText(lib->guid), kLibraryGuid);
-  CHECK(lib->wMajorVerNum == 1 && lib->wMinorVerNum == 0);
-  CHECK(lib->lcid == 1033);
-  CHECK(lib->syskind == kSysKind);
-  library->ReleaseTLibAttr(lib);
-  Bstr name;
-  library->GetDocumentation(-1, name.Put(), nullptr, nullptr, nullptr);
-  CHECK_TEXT(Narrow(name.get()), "OrbelinEx");
+  CheckLibraryAttributes(library.get(), kLibraryGuid, 1, 0, "OrbelinEx");
 
   // Its own entries only: the base interface and the five enumerations stay
   // in the Orbelin library.
@@ -196,20 +186,10 @@ void ExTypeLibraryMode() {
       CHECK_TEXT(guid, kClassGuid);
       CheckExClass(info.get());
     } else {
-      bool known = false;
-      for (const EnumCase& e : kEnums) {
-        if (names.back() == e.name) {
-          known = true;
-          CheckEnum(info.get(), e);
-        }
-      }
-      Check(known, "unexpected entry " + names.back(), __LINE__);
+      CheckOtherEntry(info.get(), names.back(), kEnums);
     }
   }
-  std::sort(names.begin(), names.end());
-  std::string all;
-  for (const std::string& n : names) all += (all.empty() ? "" : " ") + n;
-  CHECK_TEXT(all, "ENGINE_TYPE PARAMETER_STYLE _clsOrbelinEx clsOrbelinEx");
+  CHECK_TEXT(SortedNames(names), "ENGINE_TYPE PARAMETER_STYLE _clsOrbelinEx clsOrbelinEx");
 }
 
 void ExObjectMode() {
