@@ -159,10 +159,8 @@ case "$action" in
         run="$example"
         [ "$example" = example.vbs ] && run=example_inlined.vbs
         [ "$example" = parameters.vbs ] && run=parameters_inlined.vbs
-        for attempt in 1 2 3; do  # only a cscript that did not start is tried again
-          output="$(cd "$folder/examples" && "$(loader "$b")" cscript //nologo "$run" 2>&1 | tr -d '\r')"
-          [[ "$output" == *"ShellExecuteEx failed"* ]] || break
-        done
+        output="$(cd "$folder/examples" &&
+          ORBELIN_WINE="$(loader "$b")" bash "$here/wine_test.sh" cscript "$WINEPREFIX" "$run" 2>&1)"
         if ! grep -qxF "${statement_line[$example]}" <<<"$output" ||
           ! grep -qxF "${error_line[$example]}" <<<"$output" || [ "$(tail -n 1 <<<"$output")" != "done" ]; then
           fail "$b $example did not print its statements and errors:"$'\n'"$output"

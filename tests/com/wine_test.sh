@@ -4,6 +4,8 @@
 #   wine_test.sh setup PREFIX DLL...         a fresh prefix, regsvr32 each DLL
 #   wine_test.sh script PREFIX PRELUDE FILE  runs FILE (.vbs or .js) after
 #                                            PRELUDE through cscript
+#   wine_test.sh cscript PREFIX FILE         runs FILE of the current folder
+#                                            through cscript, nothing added
 #   wine_test.sh unregister PREFIX DLL...    regsvr32 /u each DLL
 #   wine_test.sh regfree PREFIX CLIENT DLL MANIFEST
 #                                            runs CLIENT from a folder holding
@@ -18,6 +20,7 @@
 set -uo pipefail
 export WINEDEBUG=-all
 WINE="${ORBELIN_WINE:-/usr/lib/wine/wine64}"
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 action="$1"
 export WINEPREFIX="$(realpath -m "$2")"
 shift 2
@@ -73,21 +76,27 @@ case "$action" in
     # own, since it runs the same test.
     [ "${LC_ALL:-}" = "de_DE.UTF-8" ] && name="de_DE_$name"
     cat "$prelude" "$file" > "$out_dir/$name"
-    # Wine's start of cscript itself now and then fails under load
-    # ("ShellExecuteEx failed") before the script runs at all; only that is
-    # tried again.
-    for attempt in 1 2 3; do
-      output="$(cd "$out_dir" && "$WINE" cscript //nologo "$name" 2>&1 | tr -d '\r')"
-      status=$?
-      [[ "$output" == *"ShellExecuteEx failed"* ]] || break
-      echo "cscript did not start (attempt $attempt): $output" >&2
-    done
+    output="$(cd "$out_dir" && bash "$self" cscript "$WINEPREFIX" "$name")"
+    status=$?
     printf '%s\n' "$output"
     last="$(printf '%s\n' "$output" | grep -v '^$' | tail -n 1)"
     if [[ "$last" != "SENTINEL "*" failures=0" ]]; then
       echo "no clean sentinel line: the script stopped early or failed checks"
       exit 1
     fi
+    exit $status
+    ;;
+  cscript)
+    # Wine's start of cscript itself now and then fails under load
+    # ("ShellExecuteEx failed") before the script runs at all; only that is
+    # tried again.
+    for attempt in 1 2 3; do
+      output="$("$WINE" cscript //nologo "$1" 2>&1 | tr -d '\r')"
+      status=$?
+      [[ "$output" == *"ShellExecuteEx failed"* ]] || break
+      echo "cscript did not start (attempt $attempt): $output" >&2
+    done
+    printf '%s\n' "$output"
     exit $status
     ;;
   regfree)
