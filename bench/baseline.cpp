@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "orbelin/enums.hpp"
 
@@ -123,6 +124,42 @@ std::u16string BaselineTables(const TablesInput& in) {
   for (std::size_t k = 0; k < in.names.size(); ++k) {
     if (k != 0) out += u", ";
     AppendName(out, in.names[k]);
+  }
+  return out;
+}
+
+std::u16string BaselineTablesDeduplicated(const TablesInput& in) {
+  // Open addressing over the indices of the names kept, sized once for every
+  // call: the standard set's node per name would cost more than the names.
+  std::size_t capacity = 16;
+  while (capacity < 2 * in.calls.size()) capacity *= 2;
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t name;  // index in in.calls + 1; 0 for a free slot
+  };
+  std::vector<Slot> slots(capacity);
+  std::size_t length = 16;
+  for (const auto& name : in.calls) length += name.size() + 4;
+  std::u16string out;
+  out.reserve(length);
+  out += u"SELECT * FROM ";
+  bool first = true;
+  for (std::size_t k = 0; k < in.calls.size(); ++k) {
+    const std::u16string_view name = in.calls[k];
+    const auto hash = static_cast<std::uint32_t>(AsciiNoCaseHash()(name));
+    std::size_t at = hash & (capacity - 1);
+    bool seen = false;
+    for (; slots[at].name != 0; at = (at + 1) & (capacity - 1)) {
+      if (slots[at].hash == hash && AsciiNoCaseEqual()(in.calls[slots[at].name - 1], name)) {
+        seen = true;
+        break;
+      }
+    }
+    if (seen) continue;
+    slots[at] = {hash, static_cast<std::uint32_t>(k + 1)};
+    if (!first) out += u", ";
+    first = false;
+    AppendName(out, name);
   }
   return out;
 }

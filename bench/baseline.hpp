@@ -13,7 +13,11 @@ namespace orbelin::bench {
 
 std::u16string BaselineExample(const ExampleInput& in);
 std::u16string BaselineInsert(const InsertInput& in);
+// The distinct names, as known beforehand.
 std::u16string BaselineTables(const TablesInput& in);
+// The same from the AddTable calls, repeats dropped through a hash set of
+// the names kept, hashed and compared with ASCII letters folded.
+std::u16string BaselineTablesDeduplicated(const TablesInput& in);
 std::u16string BaselineConditions(const ConditionsInput& in);
 // The number of distinct tables the clause names, counted by hand.
 std::int32_t BaselineTableCount(const JoinClauseInput& in);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <type_traits>
 
 #include "baseline.hpp"
 #include "inputs.hpp"
@@ -59,6 +58,20 @@ std::u16string BuilderExample(const ExampleInput& in) {
   b.AddTable(in.customers);
   b.AddSimpleWhereClause(in.last_name, in.obrien_value);
   b.AddOrderClause(in.age, in.descending);
+  return b.SQL();
+}
+
+// The same statement as a caller holding strings writes it: the condition's
+// value and the sort order made in the call from the caller's own text and
+// flag ("call"), where the builder case reads Values made beforehand.
+template <typename Builder = clsOrbelin>
+std::u16string BuilderExampleInCall(const ExampleInput& in) {
+  Builder b;
+  b.AddField(in.first_name);
+  b.AddField(in.age);
+  b.AddTable(in.customers);
+  b.AddSimpleWhereClause(in.last_name, in.obrien);
+  b.AddOrderClause(in.age, true);
   return b.SQL();
 }
 
@@ -130,14 +143,15 @@ std::string Utf8ExampleByHand(const Utf8ExampleInput& in) {
 }
 
 CaseGroup ExampleGroup() {
-  return {{"example/baseline", "example/builder", "example/ex", "example/dispatch", "example/utf8",
-           "example/utf8-by-hand"},
+  return {{"example/baseline", "example/builder", "example/call", "example/ex", "example/dispatch",
+           "example/utf8", "example/utf8-by-hand"},
           [] {
             auto in = std::make_shared<ExampleInput>();
             auto dispatch = std::make_shared<DispatchExample>(*in);
             auto utf8 = std::make_shared<Utf8ExampleInput>(*in);
             const std::u16string expected = BaselineExample(*in);
             Check("example/builder", BuilderExample(*in), expected);
+            Check("example/call", BuilderExampleInCall(*in), expected);
             Check("example/ex", BuilderExample<clsOrbelinEx>(*in), expected);
             Check("example/dispatch", dispatch->Run().text(), expected);
             Check("example/utf8", FromUtf8(Utf8Example(*utf8)), expected);
@@ -145,6 +159,7 @@ CaseGroup ExampleGroup() {
             return std::vector<Case>{
                 MakeCase("example/baseline", [in] { return BaselineExample(*in); }),
                 MakeCase("example/builder", [in] { return BuilderExample(*in); }),
+                MakeCase("example/call", [in] { return BuilderExampleInCall(*in); }),
                 MakeCase("example/ex", [in] { return BuilderExample<clsOrbelinEx>(*in); }),
                 MakeCase("example/dispatch", [dispatch] { return dispatch->Run(); }),
                 MakeCase("example/utf8", [utf8] { return Utf8Example(*utf8); }),
@@ -164,6 +179,16 @@ std::u16string BuilderInsert(const InsertInput& in) {
   return b.SQL();
 }
 
+// The value of each entry made in the call from the caller's text or number.
+std::u16string BuilderInsertInCall(const InsertInput& in) {
+  clsOrbelin b;
+  b.StatementType(TYPE_INSERT);
+  b.AddTable(in.table);
+  for (const auto& name : in.names) b.AddField(name);
+  for (const auto& text : in.texts) b.AddValue(text);
+  return b.SQL();
+}
+
 template <typename Builder = clsOrbelin>
 std::u16string BuilderTables(const TablesInput& in) {
   Builder b;
@@ -179,28 +204,46 @@ std::u16string BuilderConditions(const ConditionsInput& in) {
   return b.SQL();
 }
 
-// A list case of n entries: the builder's and the baseline's run over the
-// same input, and with ex, the builder's run on a clsOrbelinEx as well.
-template <typename Input, typename MakeInput, typename BuilderRun, typename BaselineRun,
-          typename ExRun = std::nullptr_t>
-CaseGroup ListGroup(const std::string& family, std::size_t n, MakeInput make_input,
-                    BuilderRun builder, BaselineRun baseline, ExRun ex = nullptr) {
+std::u16string BuilderConditionsInCall(const ConditionsInput& in) {
+  clsOrbelin b;
+  b.AddTable(in.table);
+  for (const auto& c : in.conditions) {
+    if (c.is_text) {
+      b.AddSimpleWhereClause(c.field, c.text, {}, c.op, c.logic);
+    } else {
+      b.AddSimpleWhereClause(c.field, c.number, {}, c.op, c.logic);
+    }
+  }
+  return b.SQL();
+}
+
+// One run of a list case over its input.
+template <typename Input>
+using ListRun = std::u16string (*)(const Input&);
+
+template <typename Input>
+struct ListVariant {
+  std::string variant;  // "builder", "call", "ex", a second baseline
+  ListRun<Input> run;
+};
+
+// A list case of n entries: the baseline's run and each variant's over the
+// same input, every variant checked against the baseline's bytes.
+template <typename Input>
+CaseGroup ListGroup(const std::string& family, std::size_t n, Input (*make_input)(std::size_t),
+                    ListRun<Input> baseline, std::vector<ListVariant<Input>> variants) {
   const std::string suffix = "/" + std::to_string(n);
-  const std::string builder_name = family + "/builder" + suffix;
-  const std::string baseline_name = family + "/baseline" + suffix;
-  const std::string ex_name = family + "/ex" + suffix;
-  constexpr bool with_ex = !std::is_same_v<ExRun, std::nullptr_t>;
-  std::vector<std::string> names{baseline_name, builder_name};
-  if (with_ex) names.push_back(ex_name);
+  auto name_of = [=](const std::string& variant) { return family + "/" + variant + suffix; };
+  std::vector<std::string> names{name_of("baseline")};
+  for (const auto& v : variants) names.push_back(name_of(v.variant));
   return {names, [=] {
             auto in = std::make_shared<Input>(make_input(n));
-            Check(builder_name, builder(*in), baseline(*in));
+            const std::u16string expected = baseline(*in);
             std::vector<Case> cases{
-                MakeCase(baseline_name, [in, baseline] { return baseline(*in); }),
-                MakeCase(builder_name, [in, builder] { return builder(*in); })};
-            if constexpr (with_ex) {
-              Check(ex_name, ex(*in), baseline(*in));
-              cases.push_back(MakeCase(ex_name, [in, ex] { return ex(*in); }));
+                MakeCase(name_of("baseline"), [in, baseline] { return baseline(*in); })};
+            for (const auto& v : variants) {
+              Check(name_of(v.variant), v.run(*in), expected);
+              cases.push_back(MakeCase(name_of(v.variant), [in, run = v.run] { return run(*in); }));
             }
             return cases;
           }};
@@ -241,29 +284,39 @@ std::vector<Case> MakeCases(const std::regex& wanted) {
 
 std::vector<CaseGroup> AllCaseGroups() {
   std::vector<CaseGroup> groups{ExampleGroup()};
-  for (std::size_t n : {10, 1000, 32000}) {
-    groups.push_back(ListGroup<InsertInput>("insert", n, MakeInsertInput, BuilderInsert<>,
-                                            BaselineInsert, BuilderInsert<clsOrbelinEx>));
+  // "builder" reads Values made before the statement, "call" makes them in
+  // the call as a caller holding strings does; the tables have no Values,
+  // and their "dedup-baseline" drops repeated names as the builder must.
+  for (std::size_t n : {10, 1000, 10000, 32000}) {
+    groups.push_back(ListGroup<InsertInput>("insert", n, MakeInsertInput, BaselineInsert,
+                                            {{"builder", BuilderInsert<>},
+                                             {"call", BuilderInsertInCall},
+                                             {"ex", BuilderInsert<clsOrbelinEx>}}));
   }
-  for (std::size_t n : {1000, 32000}) {
-    groups.push_back(ListGroup<TablesInput>("tables", n, MakeTablesInput, BuilderTables<>,
-                                            BaselineTables, BuilderTables<clsOrbelinEx>));
+  for (std::size_t n : {1000, 10000, 32000}) {
+    groups.push_back(ListGroup<TablesInput>("tables", n, MakeTablesInput, BaselineTables,
+                                            {{"dedup-baseline", BaselineTablesDeduplicated},
+                                             {"builder", BuilderTables<>},
+                                             {"ex", BuilderTables<clsOrbelinEx>}}));
   }
-  for (std::size_t n : {1000, 32000}) {
+  for (std::size_t n : {1000, 10000, 32000}) {
     groups.push_back(ListGroup<ConditionsInput>("conditions", n, MakeConditionsInput,
-                                                BuilderConditions<>, BaselineConditions,
-                                                BuilderConditions<clsOrbelinEx>));
+                                                BaselineConditions,
+                                                {{"builder", BuilderConditions<>},
+                                                 {"call", BuilderConditionsInCall},
+                                                 {"ex", BuilderConditions<clsOrbelinEx>}}));
   }
   for (std::size_t n : {1000, 30000}) groups.push_back(TableCountGroup(n));
   // The same statements made as a program makes them, one builder per
   // statement with other work in between.
   for (std::size_t n : {1000, 10000, 32000}) {
-    groups.push_back(
-        ListGroup<InsertInput>("once_insert", n, MakeInsertInput, BuilderInsert<>, BaselineInsert));
+    groups.push_back(ListGroup<InsertInput>("once_insert", n, MakeInsertInput, BaselineInsert,
+                                            {{"builder", BuilderInsert<>}}));
     groups.push_back(ListGroup<ConditionsInput>("once_conditions", n, MakeConditionsInput,
-                                                BuilderConditions<>, BaselineConditions));
-    groups.push_back(
-        ListGroup<TablesInput>("once_tables", n, MakeTablesInput, BuilderTables<>, BaselineTables));
+                                                BaselineConditions,
+                                                {{"builder", BuilderConditions<>}}));
+    groups.push_back(ListGroup<TablesInput>("once_tables", n, MakeTablesInput, BaselineTables,
+                                            {{"builder", BuilderTables<>}}));
   }
   return groups;
 }

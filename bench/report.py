@@ -19,6 +19,13 @@ LISTS = [
     ("conditions", "SELECT n conditions"),
     ("tablecount", "TableCount, n JOINs"),
 ]
+# (variant, what it is set against, label): "call" makes the Values in the
+# call, "dedup-baseline" drops repeated tables as the builder does.
+LIST_COMPARISONS = [
+    ("builder", "baseline", ""),
+    ("call", "baseline", ", Values made in the call"),
+    ("builder", "dedup-baseline", ", against de-duplication by hand"),
+]
 ONCE = [
     ("once_insert", "INSERT n columns, n values"),
     ("once_conditions", "SELECT n conditions"),
@@ -117,25 +124,30 @@ def main():
     if b and base:
         rows.append(("end-to-end example", "", fmt_time(b), fmt_time(base), f"{b / base:.2f}x",
                      "", "", f"ratio <= 1.5x {verdict(b / base, 1.5)}"))
+    c = times.get("example/call")
+    if c and base:
+        rows.append(("end-to-end example, Values made in the call", "", fmt_time(c),
+                     fmt_time(base), f"{c / base:.2f}x", "", "",
+                     f"ratio <= 1.5x {verdict(c / base, 1.5)}"))
     if b and d:
         rows.append(("late-bound dispatch", "", fmt_time(d), "early " + fmt_time(b),
                      f"{d / b:.2f}x", "", "", f"ratio <= 1.5x {verdict(d / b, 1.5)}"))
 
     for key, title in LISTS:
-        ns = sorted({int(name.split("/")[2]) for name in times
-                     if name.startswith(key + "/builder/")})
-        for n in ns:
-            b, base = times[f"{key}/builder/{n}"], times.get(f"{key}/baseline/{n}")
-            per_entry = b / n
-            growth, target = "", ""
-            if base:
-                target = f"ratio <= 2x {verdict(b / base, 2)}"
-            if n == max(ns) and 1000 in ns and n != 1000:
-                g = per_entry / (times[f"{key}/builder/1000"] / 1000)
-                growth = f"{g:.2f}x"
-                target += f", growth <= 1.3x {verdict(g, 1.3)}"
-            rows.append((title, str(n), fmt_time(b), fmt_time(base) if base else "",
-                         f"{b / base:.2f}x" if base else "", fmt_time(per_entry), growth, target))
+        for variant, against, label in LIST_COMPARISONS:
+            ns = sorted({int(name.split("/")[2]) for name in times
+                         if name.startswith(f"{key}/{variant}/")
+                         and f"{key}/{against}/{name.split('/')[2]}" in times})
+            for n in ns:
+                b, base = times[f"{key}/{variant}/{n}"], times[f"{key}/{against}/{n}"]
+                per_entry = b / n
+                growth, target = "", f"ratio <= 2x {verdict(b / base, 2)}"
+                if n == max(ns) and 1000 in ns and n != 1000:
+                    g = per_entry / (times[f"{key}/{variant}/1000"] / 1000)
+                    growth = f"{g:.2f}x"
+                    target += f", growth <= 1.3x {verdict(g, 1.3)}"
+                rows.append((title + label, str(n), fmt_time(b), fmt_time(base),
+                             f"{b / base:.2f}x", fmt_time(per_entry), growth, target))
 
     for name in sorted(n for n in times if n.startswith("host/builder/")):
         lines = int(name.split("/")[2])
@@ -146,7 +158,7 @@ def main():
                      "whole process"))
 
     # clsOrbelinEx with its defaults against clsOrbelin on the same case.
-    for name in sorted(n for n in times if "/ex" in n):
+    for name in sorted(n for n in times if "/ex/" in n or n.endswith("/ex")):
         b, plain = times[name], times.get(name.replace("/ex", "/builder"))
         if plain:
             ratio = b / plain
