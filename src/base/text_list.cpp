@@ -28,8 +28,18 @@ std::ptrdiff_t TableList::Find(std::u16string_view name, std::size_t hash) const
 }
 
 void TableList::Add(std::u16string_view name, std::size_t hash) {
+  names_.Stage([name](TextList::Chars& chars) { chars.append(name); });
+  try {
+    ListStaged(hash);
+  } catch (...) {
+    names_.Discard();
+    throw;
+  }
+}
+
+void TableList::ListStaged(std::size_t hash) {
   if (slots_.empty()) {
-    names_.push_back(name);
+    names_.Commit();
     if (names_.size() > kScannedNames) Index();
     return;
   }
@@ -39,7 +49,7 @@ void TableList::Add(std::u16string_view name, std::size_t hash) {
   if ((names_.size() + 1) * 2 > slots_.size()) Rehash(hashes_, slots_.size() * 2);
   hashes_.push_back(static_cast<std::uint32_t>(hash));
   try {
-    names_.push_back(name);
+    names_.Commit();
   } catch (...) {
     hashes_.pop_back();
     throw;

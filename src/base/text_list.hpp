@@ -62,6 +62,22 @@ class TextRecords {
   void push_back(std::u16string_view text, Info info = {}) {
     Append([text](Chars& chars) { chars.append(text); }, info);
   }
+  // Formats a text with write(chars) after the last one without listing it:
+  // Commit lists it, Discard drops it, and nothing else may change the list
+  // in between. When write throws, the list stays as it was.
+  template <typename Write>
+  std::u16string_view Stage(Write&& write) {
+    const std::size_t begin = chars_.size();
+    try {
+      write(chars_);
+    } catch (...) {
+      chars_.truncate(begin);
+      throw;
+    }
+    return std::u16string_view(chars_.data() + begin, chars_.size() - begin);
+  }
+  void Commit(Info info = {}) { entries_.push_back({chars_.size(), info}); }
+  void Discard() noexcept { chars_.truncate(empty() ? 0 : entries_[size() - 1].end); }
   std::size_t size() const noexcept { return entries_.size(); }
   bool empty() const noexcept { return entries_.empty(); }
   std::u16string_view operator[](std::size_t i) const noexcept {
@@ -108,6 +124,29 @@ class TableList {
   // Appends name, which must not be listed yet.
   void Add(std::u16string_view name) { Add(name, Hash(name)); }
 
+  // Formats a name with write(chars) where the list keeps its names and lists
+  // it unless a name equal to it in any letter case is listed, which saves
+  // copying it there. check_room(size()) is called before the name joins the
+  // list and may throw to refuse it. Returns whether the name was listed;
+  // nothing changes when anything throws.
+  template <typename Write, typename CheckRoom>
+  bool AddFormatted(Write&& write, CheckRoom&& check_room) {
+    const std::u16string_view name = names_.Stage(write);
+    try {
+      const std::size_t hash = Hash(name);
+      if (Find(name, hash) >= 0) {
+        names_.Discard();
+        return false;
+      }
+      check_room(size());
+      ListStaged(hash);
+    } catch (...) {
+      names_.Discard();
+      throw;
+    }
+    return true;
+  }
+
   // The same with hash = Hash(name), for a caller that looks a name up and
   // then adds it. Hash is HashNoCase(name) once the list is indexed and 0
   // while it is scanned.
@@ -134,6 +173,8 @@ class TableList {
   using Hashes = std::vector<std::uint32_t, SpareAllocator<std::uint32_t>>;
   using Slots = std::vector<std::uint32_t, SpareAllocator<std::uint32_t>>;
 
+  // Lists the name staged in names_, whose hash is hash.
+  void ListStaged(std::size_t hash);
   void Index() noexcept;
   void Rehash(const Hashes& hashes, std::size_t slot_count);
 

@@ -29,33 +29,79 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) noexcept {
   return true;
 }
 
-std::size_t HashNoCase(std::u16string_view s) noexcept {
-  // Four units at a time: a block of ASCII is folded with a few arithmetic
-  // operations on all four at once; a block with any other unit is folded
-  // unit by unit. Either way the hash is one of the folded units only.
-  constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80ull;
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = s.size() * kMultiplier;
-  std::size_t i = 0;
-  for (; i + 4 <= s.size(); i += 4) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + i, sizeof w);
-    if ((w & kHighBits) == 0) {
-      // A unit gets bit 7 from the first sum when it is at least 'A' and from
-      // the second when it is above 'Z'; letters get 0x20 added.
-      const std::uint64_t at_least_a = w + 0x003F003F003F003Full;
-      const std::uint64_t above_z = w + 0x0025002500250025ull;
-      w |= ((at_least_a & ~above_z) & 0x0080008000800080ull) >> 2;
-    } else {
-      w = 0;
-      for (std::size_t k = 0; k < 4; ++k) w |= std::uint64_t{FoldCase(s[i + k])} << (16 * k);
-    }
-    h = (h ^ w) * kMultiplier;
+namespace {
+
+constexpr std::uint64_t kBeyondAsciiBits = 0xFF80FF80FF80FF80ull;
+constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
+
+// Calls add(block) for the units of s four at a time in a word, the units
+// past a multiple of four in the last four again, and a text shorter than
+// four as one block filled up with zero units; stops when add returns false.
+template <typename Add>
+[[gnu::always_inline]] inline bool ForEachBlock(std::u16string_view s, Add add) noexcept {
+  const std::size_t n = s.size();
+  std::uint64_t w = 0;
+  if (n < 4) {
+    for (std::size_t k = 0; k < n; ++k) w |= std::uint64_t{s[k]} << (16 * k);
+    return add(w);
   }
-  for (; i < s.size(); ++i) h = (h ^ FoldCase(s[i])) * kMultiplier;
+  for (std::size_t i = 0; i + 4 <= n; i += 4) {
+    std::memcpy(&w, s.data() + i, sizeof w);
+    if (!add(w)) return false;
+  }
+  if (n % 4 == 0) return true;
+  std::memcpy(&w, s.data() + n - 4, sizeof w);
+  return add(w);
+}
+
+// Four ASCII units folded at once by arithmetic on the word: a unit gets
+// bit 7 from the first sum when it is at least 'A' and from the second when
+// it is above 'Z', and letters get 0x20 added.
+inline std::uint64_t FoldAsciiUnits(std::uint64_t w) noexcept {
+  const std::uint64_t at_least_a = w + 0x003F003F003F003Full;
+  const std::uint64_t above_z = w + 0x0025002500250025ull;
+  return w | (((at_least_a & ~above_z) & 0x0080008000800080ull) >> 2);
+}
+
+// Four units of any kind folded one by one.
+std::uint64_t FoldUnits(std::uint64_t w) noexcept {
+  std::uint64_t folded = 0;
+  for (int k = 0; k < 4; ++k) {
+    folded |= std::uint64_t{FoldCase(static_cast<char16_t>(w >> (16 * k)))} << (16 * k);
+  }
+  return folded;
+}
+
+std::size_t FinishHash(std::uint64_t h) noexcept {
   h ^= h >> 32;
-  h *= kMultiplier;
+  h *= kHashMultiplier;
   return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// HashNoCase of a text holding a unit beyond ASCII. Out of line, so that
+// hashing ASCII, nearly every name, stays short.
+[[gnu::noinline]] std::size_t HashNoCaseBeyondAscii(std::u16string_view s) noexcept {
+  std::uint64_t h = s.size() * kHashMultiplier;
+  ForEachBlock(s, [&h](std::uint64_t w) {
+    h = (h ^ FoldUnits(w)) * kHashMultiplier;
+    return true;
+  });
+  return FinishHash(h);
+}
+
+}  // namespace
+
+std::size_t HashNoCase(std::u16string_view s) noexcept {
+  // The hash is one of the length and the folded blocks only, so texts
+  // equal in any letter case hash alike; an ASCII block folds as FoldUnits
+  // would fold it.
+  std::uint64_t h = s.size() * kHashMultiplier;
+  const bool ascii = ForEachBlock(s, [&h](std::uint64_t w) {
+    if ((w & kBeyondAsciiBits) != 0) return false;
+    h = (h ^ FoldAsciiUnits(w)) * kHashMultiplier;
+    return true;
+  });
+  return ascii ? FinishHash(h) : HashNoCaseBeyondAscii(s);
 }
 
 std::size_t FindNoCase(std::u16string_view haystack, std::u16string_view needle,

@@ -143,9 +143,8 @@ void clsOrbelin::AddField(std::u16string_view FieldName, std::u16string_view Tab
 
 void clsOrbelin::AddTable(std::u16string_view TableName) {
   BuilderState& s = state();
-  internal::TextBuffer name;
-  internal::AppendStateName(name, TableName, s);
-  s.from.AddTable(name, CheckCapacity);
+  s.from.AddTable([&](auto& chars) { internal::AppendStateName(chars, TableName, s); },
+                  CheckCapacity);
 }
 
 void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& OrderDesc,

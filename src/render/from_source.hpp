@@ -56,27 +56,25 @@ class FromSource {
   void set_join_type(std::int32_t join_type) noexcept { join_type_ = join_type; }
 
   void Clear() noexcept { Replace(std::monostate()); }
-  // Lists name unless a name equal to it in any letter case is listed, and
-  // makes the table list the source, even when the name was listed already.
-  // check_room(size) is called before a name joins a list of size names and
-  // may throw to refuse it; nothing changes when anything throws.
-  template <typename CheckRoom>
-  void AddTable(std::u16string_view name, CheckRoom&& check_room) {
+  // Lists the name write(chars) formats unless a name equal to it in any
+  // letter case is listed, and makes the table list the source, even when the
+  // name was listed already. check_room(size) is called before a name joins a
+  // list of size names and may throw to refuse it; nothing changes when
+  // anything throws. The name is formatted where the list keeps it.
+  template <typename Write, typename CheckRoom>
+  void AddTable(Write&& write, CheckRoom&& check_room) {
     if (TableList* listed = std::get_if<TableList>(&source_)) {
-      const std::size_t hash = listed->Hash(name);
-      if (listed->Find(name, hash) < 0) {
-        check_room(listed->size());
-        listed->Add(name, hash);
-      }
+      listed->AddFormatted(write, check_room);
       join_type_ = INNER_JOIN;
       return;
     }
+    auto any_room = [](std::size_t) {};
     if (empty()) {
       // Listed where it is kept, which saves moving a new list in; should
-      // memory run out, there was no source to lose.
+      // anything fail, there was no source to lose.
       TableList& tables = source_.emplace<TableList>();
       try {
-        tables.Add(name);
+        tables.AddFormatted(write, any_room);
       } catch (...) {
         source_.emplace<std::monostate>();
         throw;
@@ -85,11 +83,11 @@ class FromSource {
       return;
     }
     TableList tables;
-    tables.Add(name);
+    tables.AddFormatted(write, any_room);
     Replace(Source(std::move(tables)));
   }
   void AddTable(std::u16string_view name) {
-    AddTable(name, [](std::size_t) {});
+    AddTable([name](auto& chars) { chars.append(name); }, [](std::size_t) {});
   }
   // A join keeps the join type.
   void Replace(JoinSource&& join) noexcept {

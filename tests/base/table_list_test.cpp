@@ -48,6 +48,8 @@ TEST(HashNoCase, AgreesWithEqualsNoCase) {
       {u"Order Details", u"oRDER dETAILS"},
       {u"Caf\u00C9 Royal", u"cAF\u00E9 rOYAL"},  // a block holding a non-ASCII letter
       {u"\u0416\u0416\u0416\u0416x", u"\u0436\u0436\u0436\u0436X"},
+      {u"Ab", u"aB"},                      // shorter than a block
+      {u"Orders\u00C9", u"oRDERS\u00E9"},  // a non-ASCII letter in the overlapping last block
   };
   for (const auto& c : same) {
     EXPECT_TRUE(EqualsNoCase(c.a, c.b));
