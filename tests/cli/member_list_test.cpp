@@ -1,7 +1,8 @@
 // Runs "orbelin --list" as a process and reads its listing back against the
 // type library's table: every member in slot order with its kind, dispatch
-// id and each parameter's name, type, by-reference and optional flags and
-// default; then every enumeration with its members and numbers.
+// id, each parameter's name, type, by-reference and optional flags and
+// default, and its one-line description; then every enumeration with its
+// members, numbers and descriptions.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -125,7 +126,7 @@ void ExpectListing(const std::string& args, const TypeLibraryInfo& library,
          << " members in slot order";
   EXPECT_EQ(lines[0], header.str());
 
-  static const std::regex kMember(R"(^ *(\d+)  (\w+) +0x([0-9A-F]{8})  (\w+)(.*)$)");
+  static const std::regex kMember(R"(^ *(\d+)  (\w+) +0x([0-9A-F]{8})  (\w+)(.*?)  ' (.+)$)");
   std::size_t at = 3;  // after the header, a blank line and the column titles
   for (const MemberInfo* listed_member : members) {
     const MemberInfo& member = *listed_member;
@@ -138,6 +139,7 @@ void ExpectListing(const std::string& args, const TypeLibraryInfo& library,
     EXPECT_EQ(m[2], KindWord(member.kind));
     EXPECT_EQ(static_cast<std::int32_t>(std::stoul(m[3], nullptr, 16)), member.dispid);
     EXPECT_EQ(m[4], ToUtf8(member.name));
+    EXPECT_EQ(m[6], ToUtf8(member.help));
     const std::string rest = m[5];
     if (member.kind == MemberKind::kPropertyGet) {
       EXPECT_EQ(rest, " As " + TypeWord(member.result_type, member.result_enum));
@@ -157,7 +159,8 @@ void ExpectListing(const std::string& args, const TypeLibraryInfo& library,
     EXPECT_EQ(lines[at++], ToUtf8(e->name));
     for (const auto& member : e->members) {
       ASSERT_LT(at, lines.size());
-      EXPECT_EQ(lines[at++], "  " + ToUtf8(member.name) + " = " + std::to_string(member.value));
+      EXPECT_EQ(lines[at++], "  " + ToUtf8(member.name) + " = " + std::to_string(member.value) +
+                                 "  ' " + ToUtf8(member.help));
     }
   }
   EXPECT_EQ(at, lines.size()) << "lines after the last enumeration";

@@ -54,9 +54,20 @@ const char* KindName(MemberKind kind) {
   return "?";
 }
 
+// The interface among described and its bases whose own rows hold m.
+const automation::InterfaceInfo& DeclaringInterface(const automation::InterfaceInfo& described,
+                                                    const automation::MemberInfo& m) {
+  const automation::InterfaceInfo* at = &described;
+  while (at->base != nullptr && (at->members.empty() || &m < at->members.data() ||
+                                 &m >= at->members.data() + at->members.size())) {
+    at = at->base;
+  }
+  return *at;
+}
+
 EnumView ViewOf(const automation::EnumInfo& e) {
-  EnumView view{Utf8(e.name), {}};
-  for (const auto& m : e.members) view.members.push_back({Utf8(m.name), m.value});
+  EnumView view{Utf8(e.name), Utf8(e.help), {}};
+  for (const auto& m : e.members) view.members.push_back({Utf8(m.name), m.value, Utf8(m.help)});
   return view;
 }
 
@@ -73,8 +84,11 @@ InterfaceView Build(const automation::TypeLibraryInfo& library, const automation
   view.class_name = Utf8(cls.name);
   view.interface_name = Utf8(cls.default_interface->name);
   view.prog_id = Utf8(cls.prog_id);
+  view.library_name = Utf8(library.name);
+  view.help = Utf8(cls.help);
   automation::ForEachMember(*cls.default_interface, [&](const automation::MemberInfo& m) {
-    MemberView member{m.slot, Utf8(m.name), KindName(m.kind), m.dispid, {}, {}};
+    MemberView member{m.slot, Utf8(m.name), KindName(m.kind), m.dispid, {}, {}, Utf8(m.help), {}};
+    member.interface_name = Utf8(DeclaringInterface(*cls.default_interface, m).name);
     if (m.kind == MemberKind::kPropertyGet)
       member.result_type = TypeName(m.result_type, m.result_enum);
     for (const auto& p : m.params) {

@@ -30,15 +30,19 @@ struct MemberView {
   std::int32_t dispid = 0;
   std::vector<ParamView> params;  // for a put: the value written
   std::string result_type;        // for a get
+  std::string help;               // the one-line description of the type library
+  std::string interface_name;     // the interface that declares it (a base's or its own)
 };
 
 struct EnumMemberView {
   std::string name;
   std::int32_t value = 0;
+  std::string help;
 };
 
 struct EnumView {
   std::string name;
+  std::string help;
   std::vector<EnumMemberView> members;
 };
 
@@ -46,6 +50,8 @@ struct InterfaceView {
   std::string class_name;           // clsOrbelin
   std::string interface_name;       // _clsOrbelin
   std::string prog_id;              // Orbelin.clsOrbelin
+  std::string library_name;         // Orbelin
+  std::string help;                 // the class's one-line description
   std::vector<MemberView> members;  // in slot order, a base interface's first
   // The enumerations its members can take: those of the libraries its
   // library refers to first, then its own, each in its library's order.

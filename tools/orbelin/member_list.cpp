@@ -36,12 +36,14 @@ void WriteMemberList(std::ostream& out, const InterfaceView& view) {
     char head[40];
     std::snprintf(head, sizeof head, "%4d  %-6s  0x%08X  ", m.slot, m.kind.c_str(),
                   static_cast<unsigned>(m.dispid));
-    out << head << Signature(m) << '\n';
+    out << head << Signature(m) << "  ' " << m.help << '\n';
   }
   out << "\nEnumerations:\n";
   for (const EnumView& e : view.enums) {
     out << e.name << '\n';
-    for (const EnumMemberView& m : e.members) out << "  " << m.name << " = " << m.value << '\n';
+    for (const EnumMemberView& m : e.members) {
+      out << "  " << m.name << " = " << m.value << "  ' " << m.help << '\n';
+    }
   }
 }
 
