@@ -209,7 +209,9 @@ class ORBELIN_EXPORT clsOrbelin {
   // throws Error 13 before anything is recorded, as Value(std::string_view)
   // does. A u"..." literal chooses the UTF-16 form
   // and a "..." literal this one; the texts of one call are all of one kind.
-  // An omitted text is empty in either form.
+  // An omitted text is empty in either form. SQLUtf8 and ComplexFromClauseUtf8
+  // throw Error 25080 for a text holding a lone surrogate, which UTF-8 cannot
+  // carry unchanged.
   void AddField(std::string_view FieldName, std::string_view TableName = {});
   void AddTable(std::string_view TableName);
   void AddOrderClause(std::string_view FieldName, const Value& OrderDesc = Value(kDefaultOrderDesc),

@@ -84,7 +84,15 @@ class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
   //     values, an INSERT whose column list differs in length from its values,
   //     an UPDATE whose columns and values differ in number;
   //   25050 "UPDATE or DELETE without a condition".
-  // A refused read changes nothing.
+  // A refused read changes nothing. While Strict is on, the call that would
+  // record a condition refuses, recording nothing and after its other checks:
+  //   25120 "Number is not a member of its enumeration" for an Op or Logic
+  //     outside CLAUSE_OPERATOR or WHERE_CLAUSE_LOGIC;
+  //   25090 "Condition has no value" for an empty value (not with
+  //     NullComparisons, which asks with IS NULL);
+  //   25100 "Pattern matches every value" for a LIKE, STARTWITH or ENDWITH
+  //     text whose pattern has no literal character once escaped;
+  //   25110 "Condition is blank" for AddComplexWhereClause of blanks.
   bool Strict() const;
   void Strict(bool on);
 

@@ -34,6 +34,12 @@ inline constexpr std::int32_t kErrNameNotWritable =
     25070;  // "Name cannot be written for this engine"
 inline constexpr std::int32_t kErrValueNotWritable =
     25080;  // "Value cannot be written for this engine"
+// clsOrbelinEx with Strict: conditions that would match every row or not run.
+inline constexpr std::int32_t kErrConditionWithoutValue = 25090;  // "Condition has no value"
+inline constexpr std::int32_t kErrPatternMatchesAll = 25100;  // "Pattern matches every value"
+inline constexpr std::int32_t kErrBlankCondition = 25110;     // "Condition is blank"
+inline constexpr std::int32_t kErrNotEnumerationMember =
+    25120;  // "Number is not a member of its enumeration"
 
 // A failed operation throws Error with a number and a description. what()
 // gives both as UTF-8, as the host prints them: "Error 13: Type mismatch".

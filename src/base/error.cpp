@@ -46,6 +46,14 @@ const char16_t* StandardDescription(std::int32_t number) noexcept {
       return u"Name cannot be written for this engine";
     case kErrValueNotWritable:
       return u"Value cannot be written for this engine";
+    case kErrConditionWithoutValue:
+      return u"Condition has no value";
+    case kErrPatternMatchesAll:
+      return u"Pattern matches every value";
+    case kErrBlankCondition:
+      return u"Condition is blank";
+    case kErrNotEnumerationMember:
+      return u"Number is not a member of its enumeration";
     default:
       return u"";
   }

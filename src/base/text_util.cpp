@@ -17,6 +17,16 @@ std::u16string_view Trim(std::u16string_view s) noexcept {
   return s.substr(begin, end - begin);
 }
 
+bool HasLoneSurrogate(std::u16string_view s) noexcept {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i];
+    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c >= 0xDC00 || i + 1 == s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) return true;
+    ++i;
+  }
+  return false;
+}
+
 char16_t FoldCaseBeyondAscii(char16_t c) noexcept {
   return static_cast<char16_t>(c + kFoldDelta[kFoldBlock[c >> 8]][c & 0xFF]);
 }

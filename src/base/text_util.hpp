@@ -13,6 +13,10 @@ namespace orbelin::internal {
 // Removes blanks (code 32 only) at both ends.
 std::u16string_view Trim(std::u16string_view s) noexcept;
 
+// Whether s holds a surrogate that is not half of a pair: a text no other
+// encoding can carry unchanged.
+bool HasLoneSurrogate(std::u16string_view s) noexcept;
+
 // Simple case folding of one 16-bit unit; surrogates fold to themselves.
 // Inline for ASCII, which is nearly every name.
 char16_t FoldCaseBeyondAscii(char16_t c) noexcept;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "builder/strict_conditions.hpp"
 #include "orbelin/error.hpp"
 #include "render/build_sql.hpp"
 #include "render/formatting.hpp"
@@ -161,6 +162,7 @@ void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& Orde
 void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, WHERE_CLAUSE_LOGIC Logic) {
   BuilderState& s = state();
   CheckCapacity(s.where_items.size());
+  internal::CheckStrictClause(s, Clause, Logic);
   s.where_items.push_back(Clause, {.logic = Logic, .parameter = {}});
 }
 

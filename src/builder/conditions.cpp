@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "builder/strict_conditions.hpp"
 #include "builder/value_checks.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
@@ -225,6 +226,7 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
   internal::BuilderState& s = state();
   const Value& v = value.deref();
   CheckCondition(s, v);
+  internal::CheckStrictCondition(s, v, Op ? *Op : kDefaultOp, Logic);
   // Only a clsOrbelinEx keeps parameters, and only it has the settings the
   // extended paths read; a clsOrbelin's path is the one it had before them.
   if (!s.keeps_parameters) {

@@ -36,8 +36,10 @@ void CheckPositionAfterPass(std::span<const Value> args) {
 //  - a date becomes the dialect's or engine's date literal, since a bare date
 //    would be read as arithmetic;
 //  - a Boolean becomes the engine's Boolean word when an engine is chosen;
+//  - a null is kept as the empty Value too when an engine is chosen: a
+//    database null handed on from a query means NULL;
 //  - anything else becomes its text, quoted when it is a text and AutoQuote
-//    is on. A null fails with Error 94, an array with Error 13.
+//    is on. A null fails with Error 94 otherwise, an array with Error 13.
 // Only a clsOrbelinEx (kExtended) can have an engine, so a clsOrbelin's path
 // writes the dialect's forms without asking.
 template <bool kExtended>
@@ -46,6 +48,12 @@ template <bool kExtended>
     case kEmpty:
       s.value_items.push_back(Value());
       return;
+    case kNull:
+      if (kExtended && internal::HasEngine(s)) {
+        s.value_items.push_back(Value());
+        return;
+      }
+      break;
     case kDate:
       if constexpr (kExtended) {
         s.value_items.AddText(internal::StateDate(v, s));
@@ -99,8 +107,9 @@ void CheckWritable(const internal::BuilderState& s, const Value& arg, bool with_
 void AddValueEntryWithRecord(internal::BuilderState& s, const Value& v) {
   const bool text = v.kind() == kText;
   AppendValueEntry<true>(s, v);
-  // Empty is kept as a Value, whose form follows from its kind.
-  if ((text && s.auto_quote) || v.kind() == kEmpty) return;
+  // Empty, and a null that got this far, are kept as a Value, whose form
+  // follows from its kind.
+  if ((text && s.auto_quote) || v.kind() == kEmpty || v.kind() == kNull) return;
   const std::size_t entry = s.value_items.size() - 1;
   try {
     internal::ParameterRecords& records = s.parameters.Make();

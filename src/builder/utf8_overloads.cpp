@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/text_util.hpp"
 #include "orbelin/builder.hpp"
+#include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 
 namespace orbelin {
@@ -78,8 +80,19 @@ void clsOrbelin::SetupJoin(std::string_view Table1, std::string_view Field1,
 
 void clsOrbelin::ComplexFromClause(std::string_view clause) { ComplexFromClause(Utf16(clause)); }
 
-std::string clsOrbelin::ComplexFromClauseUtf8() const { return ToUtf8(ComplexFromClause()); }
+namespace {
 
-std::string clsOrbelin::SQLUtf8() { return ToUtf8(SQL()); }
+// UTF-8 that says exactly what the 16-bit text says: a lone surrogate has no
+// UTF-8 form, and replacing it would change the statement silently.
+std::string ExactUtf8(std::u16string_view text) {
+  if (internal::HasLoneSurrogate(text)) throw Error::FromNumber(kErrValueNotWritable);
+  return ToUtf8(text);
+}
+
+}  // namespace
+
+std::string clsOrbelin::ComplexFromClauseUtf8() const { return ExactUtf8(ComplexFromClause()); }
+
+std::string clsOrbelin::SQLUtf8() { return ExactUtf8(SQL()); }
 
 }  // namespace orbelin

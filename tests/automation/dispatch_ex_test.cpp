@@ -47,7 +47,8 @@ clsOrbelinEx Filled() {
 // fragment is recorded show in the state.
 void RecordMore(clsOrbelinEx& b) {
   b.AddSimpleWhereClause(u"P", Value(u"a_b"), {}, CLAUSE_ENDWITH);
-  b.AddSimpleWhereClause(u"Q", Value());
+  // Strict refuses this one unless NullComparisons asks with IS NULL.
+  ErrorOf([&] { b.AddSimpleWhereClause(u"Q", Value()); });
 }
 
 struct MemberCase {

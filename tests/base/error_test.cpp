@@ -36,6 +36,10 @@ TEST(Error, EveryNumberHasItsDescription) {
       {kErrListRequired, u"Invalid argument; array or collection required."},
       {kErrInvalidArgumentType, u"Invalid argument type"},
       {kErrInvalidListElement, u"At least one element in the argument list is invalid"},
+      {kErrConditionWithoutValue, u"Condition has no value"},
+      {kErrPatternMatchesAll, u"Pattern matches every value"},
+      {kErrBlankCondition, u"Condition is blank"},
+      {kErrNotEnumerationMember, u"Number is not a member of its enumeration"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);

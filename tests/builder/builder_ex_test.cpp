@@ -614,6 +614,98 @@ TEST(Strict, RefusesStatementsThatDoMoreOrLessThanAsked) {
   }
 }
 
+// A condition that would match every row or not run is refused by the call
+// that would record it, and nothing is recorded; Strict off records it.
+TEST(Strict, RefusesConditionsThatMatchEverythingOrCannotRun) {
+  struct Case {
+    const char* what;
+    EngineSetup setup;
+    bool escape;
+    std::function<void(clsOrbelinEx&)> add;
+    std::int32_t error;  // 0: recorded under Strict too
+  };
+  auto simple = [](Value v, CLAUSE_OPERATOR op, WHERE_CLAUSE_LOGIC logic = LOGIC_AND) {
+    return [=](clsOrbelinEx& b) { b.AddSimpleWhereClause(u"note", v, {}, op, logic); };
+  };
+  auto written = [](std::u16string clause, WHERE_CLAUSE_LOGIC logic = LOGIC_AND) {
+    return [=](clsOrbelinEx& b) { b.AddComplexWhereClause(clause, logic); };
+  };
+  const EngineSetup kAnsi{}, kPg{.engine = ENGINE_POSTGRESQL}, kDao{.engine = ENGINE_ACCESS_DAO},
+      kAdo{.engine = ENGINE_ACCESS_ADO}, kAccess{.dialect = SQL_TYPE_ACCESS},
+      kNoLike{.auto_like = false}, kNoQuote{.auto_quote = false};
+  const auto kOr7 = static_cast<WHERE_CLAUSE_LOGIC>(7);
+  const auto kOp9 = static_cast<CLAUSE_OPERATOR>(9);
+  const std::vector<Case> cases = {
+      {"= Empty", kAnsi, false, simple(Value(), CLAUSE_EQUALS), kErrConditionWithoutValue},
+      {"> Empty", kPg, false, simple(Value(), CLAUSE_GREATERTHAN), kErrConditionWithoutValue},
+      {"ENDWITH Empty", kPg, true, simple(Value(), CLAUSE_ENDWITH), kErrConditionWithoutValue},
+      {"= ''", kAnsi, false, simple(Value(u""), CLAUSE_EQUALS), 0},
+      {"STARTWITH ''", kPg, false, simple(Value(u""), CLAUSE_STARTWITH), kErrPatternMatchesAll},
+      {"LIKE '' escaped", kPg, true, simple(Value(u""), CLAUSE_LIKE), kErrPatternMatchesAll},
+      {"LIKE %_% unescaped", kAnsi, false, simple(Value(u"%_%"), CLAUSE_LIKE),
+       kErrPatternMatchesAll},
+      {"LIKE _ alone", kPg, false, simple(Value(u"_"), CLAUSE_LIKE), kErrPatternMatchesAll},
+      {"LIKE %_% escaped is literal", kPg, true, simple(Value(u"%_%"), CLAUSE_LIKE), 0},
+      {"LIKE % without AutoLike", kNoLike, false, simple(Value(u"%"), CLAUSE_LIKE),
+       kErrPatternMatchesAll},
+      {"LIKE '' without AutoLike", kNoLike, false, simple(Value(u""), CLAUSE_LIKE),
+       kErrPatternMatchesAll},
+      {"LIKE % without AutoQuote", kNoQuote, true, simple(Value(u"%"), CLAUSE_LIKE),
+       kErrPatternMatchesAll},
+      {"DAO: *?", kDao, false, simple(Value(u"*?"), CLAUSE_LIKE), kErrPatternMatchesAll},
+      {"DAO: % is a character", kDao, false, simple(Value(u"%"), CLAUSE_LIKE), 0},
+      {"DAO: # matches digits only", kDao, false, simple(Value(u"#"), CLAUSE_LIKE), 0},
+      {"ADO: %", kAdo, false, simple(Value(u"%"), CLAUSE_ENDWITH), kErrPatternMatchesAll},
+      {"generic Access: *", kAccess, false, simple(Value(u"*"), CLAUSE_STARTWITH),
+       kErrPatternMatchesAll},
+      {"STARTWITH a number", kAnsi, false, simple(Value(1), CLAUSE_STARTWITH), 0},
+      {"STARTWITH one letter", kPg, false, simple(Value(u"a"), CLAUSE_STARTWITH), 0},
+      {"= % is no pattern", kAnsi, false, simple(Value(u"%"), CLAUSE_EQUALS), 0},
+      {"Logic 7", kAnsi, false, simple(Value(1), CLAUSE_EQUALS, kOr7), kErrNotEnumerationMember},
+      {"Op 9", kAnsi, false, simple(Value(1), kOp9), kErrNotEnumerationMember},
+      {"Op -1 before an empty value", kAnsi, false,
+       simple(Value(), static_cast<CLAUSE_OPERATOR>(-1)), kErrNotEnumerationMember},
+      {"written, empty", kAnsi, false, written(u""), kErrBlankCondition},
+      {"written, blanks", kAnsi, false, written(u" \t\r\n "), kErrBlankCondition},
+      {"written, Logic 7", kAnsi, false, written(u"a = 1", kOr7), kErrNotEnumerationMember},
+      {"written, LOGIC_OR", kAnsi, false, written(u"a = 1", LOGIC_OR), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool strict : {false, true}) {
+      clsOrbelinEx b = Escaping(c.setup);
+      b.EscapeWildcards(c.escape);
+      b.Strict(strict);
+      const internal::BuilderState before = internal::StateAccess::Of(b);
+      const std::int32_t error = ErrorOf([&] { c.add(b); });
+      EXPECT_EQ(error, strict ? c.error : 0);
+      if (error != 0) {
+        EXPECT_EQ(internal::StateAccess::Of(b), before);
+      } else {
+        EXPECT_EQ(internal::StateAccess::Of(b).where_items.size(), 1u);
+      }
+    }
+  }
+}
+
+TEST(Strict, EmptyValueWithNullComparisonsAsksForNullAndRecordedConditionsAreNotJudgedAgain) {
+  clsOrbelinEx b;
+  b.StatementType(TYPE_DELETE);
+  b.AddTable(u"notes");
+  b.NullComparisons(true);
+  b.Strict(true);
+  b.AddSimpleWhereClause(u"note", Value());
+  EXPECT_EQ(b.SQL(), u"DELETE FROM notes WHERE (note IS NULL)");
+
+  // Recorded before Strict was on: reading stays as it was.
+  clsOrbelinEx late;
+  late.StatementType(TYPE_DELETE);
+  late.AddTable(u"notes");
+  late.AddSimpleWhereClause(u"note", Value(u""), {}, CLAUSE_STARTWITH);
+  late.Strict(true);
+  EXPECT_EQ(late.SQL(), u"DELETE FROM notes WHERE (note LIKE '%')");
+}
+
 // ---- Same output as clsOrbelin --------------------------------------------------
 
 // Call sequences covering every member of clsOrbelin; each runs on both

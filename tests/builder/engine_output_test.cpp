@@ -277,5 +277,37 @@ TEST(EngineOutput, RefusedValuesRecordNoneOfTheirCallsValues) {
   EXPECT_EQ(ErrorOf([&] { b.ParameterizedSQL(); }), kErrValueNotWritable);
 }
 
+// A database null handed on to an INSERT or UPDATE means NULL, as Empty does,
+// once an engine is chosen; generic keeps clsOrbelin's Error 94.
+TEST(EngineOutput, NullValuesAreWrittenAsNullWithAnEngine) {
+  const std::function<void(clsOrbelinEx&)> calls[] = {
+      [](clsOrbelinEx& b) { b.AddValue(Value::Null()); },
+      [](clsOrbelinEx& b) {
+        b.AddValues({Value::Null()});
+      },
+      [](clsOrbelinEx& b) { b.ListAddValues(Value::Array({Value::Null()})); },
+  };
+  for (ENGINE_TYPE engine : {ENGINE_ACCESS_DAO, ENGINE_SQLSERVER, ENGINE_POSTGRESQL, ENGINE_MYSQL,
+                             ENGINE_SQLITE}) {
+    for (const auto& call : calls) {
+      SCOPED_TRACE(engine);
+      clsOrbelinEx b = For(engine);
+      b.StatementType(TYPE_INSERT);
+      b.AddTable(u"T");
+      b.AddValue(Value(1));
+      call(b);
+      b.AddValue(Value(2));
+      EXPECT_EQ(Show(b.SQL()), Show(u"INSERT INTO T VALUES (1, NULL, 2)"));
+      EXPECT_EQ(Show(b.ParameterizedSQL()), Show(u"INSERT INTO T VALUES (?, NULL, ?)"));
+      EXPECT_EQ(b.Parameters(), Value::Array({Value(1), Value(2)}));
+    }
+  }
+  clsOrbelinEx generic;
+  generic.StatementType(TYPE_INSERT);
+  generic.AddTable(u"T");
+  EXPECT_EQ(ErrorOf([&] { generic.AddValue(Value::Null()); }), kErrInvalidUseOfNull);
+  EXPECT_EQ(ErrorOf([&] { generic.AddValues({Value(1), Value::Null()}); }), kErrInvalidUseOfNull);
+}
+
 }  // namespace
 }  // namespace orbelin

@@ -139,5 +139,25 @@ TEST(Utf8Overloads, FailAsTheUtf16OperationsFail) {
   EXPECT_TRUE(StateAccess::Of(b).where_items.empty());
 }
 
+TEST(Utf8Overloads, LoneSurrogateHasNoUtf8Form) {
+  // Replaced by U+FFFD the statement would compare another text.
+  const std::u16string texts[] = {std::u16string(u"a") + char16_t{0xD800},
+                                  char16_t{0xDC00} + std::u16string(u"b"),
+                                  {char16_t{0xDC00}, char16_t{0xD800}}};
+  for (const std::u16string& text : texts) {
+    SCOPED_TRACE(ToUtf8(text));
+    clsOrbelin b;
+    b.AddTable(u"T");
+    b.AddSimpleWhereClause(u"x", Value(text));
+    EXPECT_EQ(ErrorOf([&] { b.SQLUtf8(); }), kErrValueNotWritable);
+    b.ComplexFromClause(u"T" + text);
+    EXPECT_EQ(ErrorOf([&] { b.ComplexFromClauseUtf8(); }), kErrValueNotWritable);
+  }
+  clsOrbelin pair;
+  pair.AddTable(u"T");
+  pair.AddSimpleWhereClause(u"x", Value(u"\xD83D\xDE00"));
+  EXPECT_EQ(pair.SQLUtf8(), "SELECT * FROM T WHERE (x = '\xF0\x9F\x98\x80')");
+}
+
 }  // namespace
 }  // namespace orbelin
