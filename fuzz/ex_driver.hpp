@@ -334,7 +334,12 @@ class ExDriver {
   }
 
   // The placeholder ParameterizedSQL writes for parameter number n.
-  static std::u16string Placeholder(std::int32_t style, std::size_t n) {
+  static std::u16string Placeholder(std::int32_t style, std::int32_t engine, std::size_t n) {
+    if (style == PARAMETER_NATIVE) {
+      style = engine == ENGINE_POSTGRESQL  ? PARAMETER_NUMBERED
+              : engine == ENGINE_SQLSERVER ? PARAMETER_NAMED
+                                           : PARAMETER_QUESTION;
+    }
     const std::u16string digits = FromUtf8(std::to_string(n));
     if (style == PARAMETER_NUMBERED) return u"$" + digits;
     if (style == PARAMETER_NAMED) return u"@p" + digits;
@@ -388,7 +393,7 @@ class ExDriver {
     std::size_t from = 0;
     for (std::size_t i = 0; i < built->parameters.size(); ++i) {
       const std::size_t at = built->placeholders[i];
-      const std::u16string placeholder = Placeholder(s.parameter_style, i + 1);
+      const std::u16string placeholder = Placeholder(s.parameter_style, s.engine, i + 1);
       Require(at >= from && text.compare(at, placeholder.size(), placeholder) == 0,
               "no placeholder where one was reported", op);
       restored.append(text, from, at - from);

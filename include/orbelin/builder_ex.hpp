@@ -34,7 +34,7 @@ namespace orbelin {
 
 class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
  public:
-  // A new instance: clsOrbelin's defaults, ENGINE_GENERIC, PARAMETER_QUESTION,
+  // A new instance: clsOrbelin's defaults, ENGINE_GENERIC, PARAMETER_NATIVE,
   // and EscapeWildcards, NullComparisons and Strict off.
   clsOrbelinEx();
 
@@ -69,8 +69,10 @@ class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
   void NullComparisons(bool on);
 
   // The placeholders of ParameterizedSQL: PARAMETER_QUESTION "?",
-  // PARAMETER_NUMBERED "$1", "$2", ..., PARAMETER_NAMED "@p1", "@p2", ...
-  // Other numbers are ignored.
+  // PARAMETER_NUMBERED "$1", "$2", ..., PARAMETER_NAMED "@p1", "@p2", ...,
+  // PARAMETER_NATIVE (the default) the form of the engine in force when
+  // ParameterizedSQL is read: numbered for PostgreSQL, named for SQL Server,
+  // "?" for the others and for ENGINE_GENERIC. Other numbers are ignored.
   PARAMETER_STYLE ParameterStyle() const;
   void ParameterStyle(PARAMETER_STYLE style);
 

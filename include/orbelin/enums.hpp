@@ -81,6 +81,7 @@ enum PARAMETER_STYLE : std::int32_t {
   PARAMETER_QUESTION = 0,  // ?
   PARAMETER_NUMBERED = 1,  // $1, $2, ...
   PARAMETER_NAMED = 2,     // @p1, @p2, ...
+  PARAMETER_NATIVE = 3,    // the engine's own: $1 PostgreSQL, @p1 SQL Server, ? the others
 };
 
 }  // namespace orbelin

@@ -36,8 +36,8 @@ inline constexpr std::int32_t kErrValueNotWritable =
     25080;  // "Value cannot be written for this engine"
 // clsOrbelinEx with Strict: conditions that would match every row or not run.
 inline constexpr std::int32_t kErrConditionWithoutValue = 25090;  // "Condition has no value"
-inline constexpr std::int32_t kErrPatternMatchesAll = 25100;  // "Pattern matches every value"
-inline constexpr std::int32_t kErrBlankCondition = 25110;     // "Condition is blank"
+inline constexpr std::int32_t kErrPatternMatchesAll = 25100;      // "Pattern matches every value"
+inline constexpr std::int32_t kErrBlankCondition = 25110;         // "Condition is blank"
 inline constexpr std::int32_t kErrNotEnumerationMember =
     25120;  // "Number is not a member of its enumeration"
 

@@ -39,6 +39,8 @@ clsOrbelin::clsOrbelin() {
 clsOrbelin::clsOrbelin(Extended) : extended_(true) {
   new (state_) BuilderState;
   stored_state().keeps_parameters = true;
+  // Placeholders a new clsOrbelinEx's engine binds without being told how.
+  stored_state().parameter_style = PARAMETER_NATIVE;
 }
 clsOrbelin::~clsOrbelin() { stored_state().~BuilderState(); }
 // A copy renders what its original renders, so it can leave the last

@@ -50,7 +50,7 @@ PARAMETER_STYLE clsOrbelinEx::ParameterStyle() const {
   return static_cast<PARAMETER_STYLE>(state().parameter_style);
 }
 void clsOrbelinEx::ParameterStyle(PARAMETER_STYLE style) {
-  if (style == PARAMETER_QUESTION || style == PARAMETER_NUMBERED || style == PARAMETER_NAMED) {
+  if (style >= PARAMETER_QUESTION && style <= PARAMETER_NATIVE) {
     state().parameter_style = style;
   }
 }

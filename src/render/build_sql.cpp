@@ -329,7 +329,8 @@ class WithPlaceholders : public Base {
         state_(s),
         records_(s.parameters.get()),
         value_forms_(records_),
-        style_(s.parameter_style),
+        style_(s.parameter_style == PARAMETER_NATIVE ? NativeParameterStyle(EngineOf(s))
+                                                     : s.parameter_style),
         gathered_(gathered) {}
 
   void PutCondition(std::u16string_view text, const ConditionParameter& p) {

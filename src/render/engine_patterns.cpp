@@ -1,6 +1,6 @@
-// The engine numbers, and what a LIKE pattern and a join may use on each
-// engine: the wildcard, how a value's characters are matched literally, and
-// whether FULL JOIN exists.
+// The engine numbers, and what a LIKE pattern, a placeholder and a join may
+// use on each engine: the wildcard, how a value's characters are matched
+// literally, the native placeholders, and whether FULL JOIN exists.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +20,17 @@ std::optional<Engine> EngineFromNumber(std::int32_t number) noexcept {
     return std::nullopt;
   }
   return static_cast<Engine>(number);
+}
+
+PARAMETER_STYLE NativeParameterStyle(Engine engine) noexcept {
+  switch (engine) {
+    case Engine::kPostgreSql:
+      return PARAMETER_NUMBERED;
+    case Engine::kSqlServer:
+      return PARAMETER_NAMED;
+    default:
+      return PARAMETER_QUESTION;
+  }
 }
 
 char16_t EngineWildcard(Engine engine) noexcept {

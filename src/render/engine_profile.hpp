@@ -142,6 +142,12 @@ template <typename Out>
 std::u16string_view AppendEscapedPatternValue(Out& out, std::u16string_view value,
                                               WildcardEscape family);
 
+// The placeholders PARAMETER_NATIVE stands for on engine: PARAMETER_NUMBERED
+// ($1) for PostgreSQL, whose server-side binding takes no "?",
+// PARAMETER_NAMED (@p1) for SQL Server, PARAMETER_QUESTION for the others
+// and for kGeneric.
+PARAMETER_STYLE NativeParameterStyle(Engine engine) noexcept;
+
 // Whether the engine has FULL JOIN: not Access (DAO or ADO) nor MySQL.
 // kGeneric keeps what it is given.
 bool EngineHasFullJoin(Engine engine) noexcept;

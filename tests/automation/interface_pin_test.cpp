@@ -112,7 +112,7 @@ TEST(InterfacePin, ExLibraryClassInterfaceAndEnumerationGuids) {
   const TypeLibraryInfo& lib = kOrbelinExLibrary;
   EXPECT_EQ(lib.name, u"OrbelinEx");
   EXPECT_EQ(lib.major_version, 1);
-  EXPECT_EQ(lib.minor_version, 0);
+  EXPECT_EQ(lib.minor_version, 1);  // 1.1: PARAMETER_NATIVE
   EXPECT_EQ(lib.lcid, 1033u);
   EXPECT_EQ(lib.library_guid, u"C23C0585-0FEA-48C0-9921-360614215173");
   ASSERT_EQ(lib.imports.size(), 1u);
@@ -212,7 +212,10 @@ TEST(InterfacePin, ExEnumerationNumbers) {
       {u"ENGINE_SQLSERVER", 3}, {u"ENGINE_POSTGRESQL", 4}, {u"ENGINE_MYSQL", 5},
       {u"ENGINE_SQLITE", 6}};
   const std::vector<std::pair<std::u16string_view, std::int32_t>> styles = {
-      {u"PARAMETER_QUESTION", 0}, {u"PARAMETER_NUMBERED", 1}, {u"PARAMETER_NAMED", 2}};
+      {u"PARAMETER_QUESTION", 0},
+      {u"PARAMETER_NUMBERED", 1},
+      {u"PARAMETER_NAMED", 2},
+      {u"PARAMETER_NATIVE", 3}};
   const auto check = [](const EnumInfo& e, const auto& expected) {
     ASSERT_EQ(e.members.size(), expected.size()) << ToUtf8(e.name);
     for (std::size_t i = 0; i < expected.size(); ++i) {

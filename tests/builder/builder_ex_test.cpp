@@ -332,8 +332,41 @@ TEST(Parameters, EscapedPatternKeepsItsEscapeClauseInTheText) {
   b.AddTable(u"T");
   b.AddSimpleWhereClause(u"Note", Value(u"50%"), {}, CLAUSE_STARTWITH);
   EXPECT_EQ(b.SQL(), u"SELECT * FROM T WHERE (Note LIKE '50!%%' ESCAPE '!')");
-  EXPECT_EQ(b.ParameterizedSQL(), u"SELECT * FROM T WHERE (Note LIKE ? ESCAPE '!')");
+  EXPECT_EQ(b.ParameterizedSQL(), u"SELECT * FROM T WHERE (Note LIKE $1 ESCAPE '!')");
   EXPECT_EQ(b.Parameters(), Value::Array({Value(u"50!%%")}));
+}
+
+// Native placeholders are the default and follow the engine in force when
+// the text is read; Reset keeps the style, and a style set stays.
+TEST(Parameters, NativeStyleWritesEachEnginesOwnPlaceholders) {
+  struct Case {
+    ENGINE_TYPE engine;
+    const char16_t* parameterized;
+  };
+  const Case cases[] = {
+      {ENGINE_GENERIC, u"SELECT * FROM T WHERE (a = ?) AND (b = ?)"},
+      {ENGINE_ACCESS_DAO, u"SELECT * FROM T WHERE (a = ?) AND (b = ?)"},
+      {ENGINE_ACCESS_ADO, u"SELECT * FROM T WHERE (a = ?) AND (b = ?)"},
+      {ENGINE_SQLSERVER, u"SELECT * FROM T WHERE (a = @p1) AND (b = @p2)"},
+      {ENGINE_POSTGRESQL, u"SELECT * FROM T WHERE (a = $1) AND (b = $2)"},
+      {ENGINE_MYSQL, u"SELECT * FROM T WHERE (a = ?) AND (b = ?)"},
+      {ENGINE_SQLITE, u"SELECT * FROM T WHERE (a = ?) AND (b = ?)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.engine);
+    clsOrbelinEx b;
+    EXPECT_EQ(b.ParameterStyle(), PARAMETER_NATIVE);
+    b.Engine(c.engine);
+    b.AddTable(u"T");
+    b.AddSimpleWhereClause(u"a", Value(1));
+    b.AddSimpleWhereClause(u"b", Value(2));
+    EXPECT_EQ(Show(b.ParameterizedSQL()), Show(c.parameterized));
+    b.ParameterStyle(PARAMETER_QUESTION);
+    EXPECT_EQ(Show(b.ParameterizedSQL()), Show(u"SELECT * FROM T WHERE (a = ?) AND (b = ?)"));
+    b.ParameterStyle(PARAMETER_NATIVE);
+    b.Reset();
+    EXPECT_EQ(b.ParameterStyle(), PARAMETER_NATIVE);
+  }
 }
 
 TEST(Parameters, InsertAndUpdateValuesInEveryStyle) {
@@ -387,7 +420,7 @@ TEST(Parameters, StyleIsReadWhenTheTextIsReadAndOtherNumbersAreIgnored) {
   b.AddTable(u"T");
   for (int i = 1; i <= 11; ++i) b.AddSimpleWhereClause(u"c", Value(i));
   b.ParameterStyle(PARAMETER_NAMED);
-  b.ParameterStyle(static_cast<PARAMETER_STYLE>(3));
+  b.ParameterStyle(static_cast<PARAMETER_STYLE>(4));
   EXPECT_EQ(b.ParameterStyle(), PARAMETER_NAMED);
   const std::u16string text = b.ParameterizedSQL();
   EXPECT_TRUE(text.ends_with(u"AND (c = @p10) AND (c = @p11)")) << Show(text);

@@ -282,16 +282,15 @@ TEST(EngineOutput, RefusedValuesRecordNoneOfTheirCallsValues) {
 TEST(EngineOutput, NullValuesAreWrittenAsNullWithAnEngine) {
   const std::function<void(clsOrbelinEx&)> calls[] = {
       [](clsOrbelinEx& b) { b.AddValue(Value::Null()); },
-      [](clsOrbelinEx& b) {
-        b.AddValues({Value::Null()});
-      },
+      [](clsOrbelinEx& b) { b.AddValues({Value::Null()}); },
       [](clsOrbelinEx& b) { b.ListAddValues(Value::Array({Value::Null()})); },
   };
-  for (ENGINE_TYPE engine : {ENGINE_ACCESS_DAO, ENGINE_SQLSERVER, ENGINE_POSTGRESQL, ENGINE_MYSQL,
-                             ENGINE_SQLITE}) {
+  for (ENGINE_TYPE engine :
+       {ENGINE_ACCESS_DAO, ENGINE_SQLSERVER, ENGINE_POSTGRESQL, ENGINE_MYSQL, ENGINE_SQLITE}) {
     for (const auto& call : calls) {
       SCOPED_TRACE(engine);
       clsOrbelinEx b = For(engine);
+      b.ParameterStyle(PARAMETER_QUESTION);
       b.StatementType(TYPE_INSERT);
       b.AddTable(u"T");
       b.AddValue(Value(1));

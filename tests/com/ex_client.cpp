@@ -44,7 +44,7 @@ const EnumCase kEnums[] = {
      "ENGINE_GENERIC=0 ENGINE_ACCESS_DAO=1 ENGINE_ACCESS_ADO=2 ENGINE_SQLSERVER=3 "
      "ENGINE_POSTGRESQL=4 ENGINE_MYSQL=5 ENGINE_SQLITE=6"},
     {"PARAMETER_STYLE", "{F4394970-1AA5-40ED-88BA-FE2ADE27EE4F}",
-     "PARAMETER_QUESTION=0 PARAMETER_NUMBERED=1 PARAMETER_NAMED=2"},
+     "PARAMETER_QUESTION=0 PARAMETER_NUMBERED=1 PARAMETER_NAMED=2 PARAMETER_NATIVE=3"},
 };
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -149,7 +149,7 @@ void ExTypeLibraryMode() {
              "Apartment");
   CHECK_TEXT(RegistryText((clsid_key + L"\\ProgID").c_str(), nullptr), kProgId);
   CHECK_TEXT(RegistryText((clsid_key + L"\\TypeLib").c_str(), nullptr), kLibraryGuid);
-  CHECK_TEXT(RegistryText((clsid_key + L"\\VERSION").c_str(), nullptr), "1.0");
+  CHECK_TEXT(RegistryText((clsid_key + L"\\VERSION").c_str(), nullptr), "1.1");
   CHECK(
       EndsWith(RegistryText((clsid_key + L"\\InprocServer32").c_str(), nullptr), "\\Orbelin.dll"));
   const wchar_t* interface_key = L"Interface\\{62E9303B-C9D5-40C0-B268-5FE47F54B063}";
@@ -159,14 +159,18 @@ void ExTypeLibraryMode() {
              kLibraryGuid);
   // The library is registered from the DLL's second type-library resource.
   const std::wstring path_key = std::wstring(L"TypeLib\\{C23C0585-0FEA-48C0-9921-360614215173}") +
-                                L"\\1.0\\409\\" + (kSysKind == SYS_WIN64 ? L"win64" : L"win32");
+                                L"\\1.1\\409\\" + (kSysKind == SYS_WIN64 ? L"win64" : L"win32");
   const std::string path = RegistryText(path_key.c_str(), nullptr);
   Check(EndsWith(path, "\\Orbelin.dll\\2"), "registered path " + path, __LINE__);
 
   ComPtr<ITypeLib> library;
+  // A client built against 1.0 asks for 1.0 and is given 1.1, which keeps
+  // every entry and number of 1.0.
   CHECK_HR(LoadRegTypeLib(LIBID_OrbelinEx, 1, 0, 1033, library.Put()), S_OK);
   if (!library) return;
-  CheckLibraryAttributes(library.get(), kLibraryGuid, 1, 0, "OrbelinEx");
+  CheckLibraryAttributes(library.get(), kLibraryGuid, 1, 1, "OrbelinEx");
+  ComPtr<ITypeLib> exact;
+  CHECK_HR(LoadRegTypeLib(LIBID_OrbelinEx, 1, 1, 1033, exact.Put()), S_OK);
 
   // Its own entries only: the base interface and the five enumerations stay
   // in the Orbelin library.

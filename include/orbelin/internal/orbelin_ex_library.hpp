@@ -1,9 +1,10 @@
-// The type library OrbelinEx 1.0 as data: the enumerations ENGINE_TYPE and
+// The type library OrbelinEx 1.1 as data: the enumerations ENGINE_TYPE and
 // PARAMETER_STYLE, the dual interface _clsOrbelinEx derived from _clsOrbelin
 // of Orbelin 1.1 (its 33 members keep their slots and ids; only the new ones
 // are listed here) and the class clsOrbelinEx. Numbers come from
 // orbelin/enums.hpp. The GUIDs and dispatch ids are fixed for ever; never
-// change one.
+// change one. 1.1 added PARAMETER_NATIVE; a client built against 1.0 loads
+// 1.1, which holds everything 1.0 had with the same numbers.
 //
 // The new members are properties with ids 0x6804nnnn: the next interface
 // level after _clsOrbelin's 0x6003nnnn and 0x6803nnnn, so they collide with
@@ -35,6 +36,8 @@ inline constexpr EnumMemberInfo kParameterStyle[] = {
     {u"PARAMETER_QUESTION", PARAMETER_QUESTION, u"Each placeholder is ?"},
     {u"PARAMETER_NUMBERED", PARAMETER_NUMBERED, u"Placeholders $1, $2, ..."},
     {u"PARAMETER_NAMED", PARAMETER_NAMED, u"Placeholders @p1, @p2, ..."},
+    {u"PARAMETER_NATIVE", PARAMETER_NATIVE,
+     u"The engine's own placeholders: $1 PostgreSQL, @p1 SQL Server, ? the others"},
 };
 
 inline constexpr EnumInfo kEnums[] = {
@@ -50,6 +53,11 @@ inline constexpr const EnumInfo* kParameterStyleEnum = FindEnum(kEnums, u"PARAME
 inline constexpr ParamInfo kEnginePut[] = {Put(T::kEnum, kEngineEnum)};
 inline constexpr ParamInfo kBooleanPut[] = {Put(T::kBoolean)};
 inline constexpr ParamInfo kParameterStylePut[] = {Put(T::kEnum, kParameterStyleEnum)};
+
+inline constexpr const char16_t* kStrictHelp =
+    u"Refuse a statement that does more than asked (errors 25040-25060) and a condition "
+    u"that matches every row or cannot run (25090 no value, 25100 pattern of wildcards only, "
+    u"25110 blank condition, 25120 number outside its enumeration)";
 
 // Slots continue after _clsOrbelin's 33.
 inline constexpr MemberInfo kMembers[] = {
@@ -72,10 +80,8 @@ inline constexpr MemberInfo kMembers[] = {
         u"Values of the placeholders of ParameterizedSQL, as an array", T::kValue),
     Get(44, u"TableNames", 0x68040006, u"Distinct tables of the FROM source, as an array",
         T::kValue),
-    Get(45, u"Strict", 0x68040007, u"Refuse to render a statement that does more than asked",
-        T::kBoolean),
-    Let(46, u"Strict", 0x68040007, u"Refuse to render a statement that does more than asked",
-        kBooleanPut),
+    Get(45, u"Strict", 0x68040007, kStrictHelp, T::kBoolean),
+    Let(46, u"Strict", 0x68040007, kStrictHelp, kBooleanPut),
 };
 
 }  // namespace orbelin_ex_library
@@ -98,7 +104,7 @@ inline constexpr const TypeLibraryInfo* kOrbelinExImports[] = {&kOrbelinLibrary}
 inline constexpr TypeLibraryInfo kOrbelinExLibrary = {
     u"OrbelinEx",
     1,
-    0,
+    1,
     1033,
     u"C23C0585-0FEA-48C0-9921-360614215173",
     u"Orbelin SQL statement builder with bound parameters",

@@ -9,7 +9,7 @@ ExpectOk "CreateObject OrbelinEx.clsOrbelinEx"
 ExpectEq "Engine default", b.Engine, 0
 ExpectEq "EscapeWildcards default", b.EscapeWildcards, False
 ExpectEq "NullComparisons default", b.NullComparisons, False
-ExpectEq "ParameterStyle default", b.ParameterStyle, 0
+ExpectEq "ParameterStyle default", b.ParameterStyle, 3
 ExpectEq "Strict default", b.Strict, False
 b.Engine = 1
 ExpectEq "Engine ACCESS_DAO sets SQLType", b.SQLType, 0
