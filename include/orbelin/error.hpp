@@ -13,11 +13,14 @@ namespace orbelin {
 // Error numbers the component raises. The 250xx numbers are its own; the small
 // ones are the platform's run-time errors, which keep their standard numbers.
 inline constexpr std::int32_t kErrOverflow = 6;             // "Overflow"
+inline constexpr std::int32_t kErrOutOfMemory = 7;          // "Out of memory"
 inline constexpr std::int32_t kErrSubscriptOutOfRange = 9;  // "Subscript out of range"
 inline constexpr std::int32_t kErrTypeMismatch = 13;        // "Type mismatch"
-inline constexpr std::int32_t kErrInvalidUseOfNull = 94;    // "Invalid use of Null"
-inline constexpr std::int32_t kErrNotSupported = 438;       // unknown member (dispatch)
-inline constexpr std::int32_t kErrWrongArguments = 450;     // argument count (dispatch)
+// A Value nested deeper than kMaxValueNesting (value.hpp).
+inline constexpr std::int32_t kErrOutOfStackSpace = 28;   // "Out of stack space"
+inline constexpr std::int32_t kErrInvalidUseOfNull = 94;  // "Invalid use of Null"
+inline constexpr std::int32_t kErrNotSupported = 438;     // unknown member (dispatch)
+inline constexpr std::int32_t kErrWrongArguments = 450;   // argument count (dispatch)
 // A variant type that automation does not define (the Windows server only).
 inline constexpr std::int32_t kErrUnsupportedType = 458;
 inline constexpr std::int32_t kErrTableNameNotSet = 25000;  // "Table Name property must be set"

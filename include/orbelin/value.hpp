@@ -54,11 +54,19 @@ enum ValueKind : std::int32_t {
   kArray = 8192,  // flag added to the element kind
 };
 
+// Arrays and collections nest at most this many levels: Array(1) is one
+// level, Array(Array(1)) two. Making a deeper one fails with Error 28 ("Out of
+// stack space"), so that whatever reads a Value can follow it to the bottom.
+inline constexpr int kMaxValueNesting = 64;
+
 // The error code an omitted optional argument carries (DISP_E_PARAMNOTFOUND).
 inline constexpr std::int32_t kParamNotFound = static_cast<std::int32_t>(0x80020004u);
 
 class Value;
 class Collection;
+namespace detail {
+struct ValueInternals;
+}
 
 // Any object a Value can refer to. Collections answer AsCollection(); other
 // objects are opaque to the builder.
@@ -197,7 +205,9 @@ class ORBELIN_EXPORT Value {
   static Value UnsizedArray(ValueKind element_kind = kVariant);
   // Any array: every element must be of element_kind (any kind for kVariant),
   // and there must be as many elements as the bounds describe (Error 9
-  // otherwise; Error 6 when the bounds describe more than can be held).
+  // otherwise; Error 6 when the bounds describe more than can be held). Every
+  // array factory fails with Error 28 when the array would nest more than
+  // kMaxValueNesting levels.
   static Value FromArray(ArrayData data);
 
   // A reference to target, which must outlive the reference.
@@ -229,6 +239,7 @@ class ORBELIN_EXPORT Value {
   const Collection* collection() const noexcept;
 
  private:
+  friend struct detail::ValueInternals;
   using Payload =
       std::variant<std::monostate, std::int64_t, double, std::u16string, std::shared_ptr<Object>,
                    std::shared_ptr<const ArrayData>, Decimal, Value*>;
@@ -316,14 +327,19 @@ inline const ArrayData& Value::array() const noexcept {
 // An ordered collection of Values, kept in insertion order; the automation
 // runtime's collection object as the builder sees it. A collection never holds
 // itself, directly or through the collections and arrays it holds, so
-// releasing the last reference to it releases everything it holds.
+// releasing the last reference to it releases everything it holds. Its
+// nesting (one level more than the deepest item) is counted as items are
+// added, at most kMaxValueNesting (Error 28 beyond).
 class ORBELIN_EXPORT Collection : public Object {
  public:
   Collection() = default;
   Collection(std::initializer_list<Value> items);
+  Collection(const Collection&) = default;
+  Collection& operator=(const Collection&) = default;
+  ~Collection() override;
 
   // Appends the item's own copy. Throws Error 13, adding nothing, when the
-  // item is or holds this collection.
+  // item is or holds this collection, Error 28 when it nests too deep.
   void Add(const Value& item);
   std::size_t Count() const noexcept { return items_.size(); }
   const Value& Item(std::size_t index) const noexcept { return items_[index]; }
@@ -333,7 +349,9 @@ class ORBELIN_EXPORT Collection : public Object {
   const Collection* AsCollection() const noexcept override { return this; }
 
  private:
+  friend struct detail::ValueInternals;
   std::vector<Value> items_;
+  int nesting_ = 1;
 };
 
 // The text that appending v to a text adds: a text unchanged, "" for empty and

@@ -16,10 +16,14 @@ const char16_t* StandardDescription(std::int32_t number) noexcept {
   switch (number) {
     case kErrOverflow:
       return u"Overflow";
+    case kErrOutOfMemory:
+      return u"Out of memory";
     case kErrSubscriptOutOfRange:
       return u"Subscript out of range";
     case kErrTypeMismatch:
       return u"Type mismatch";
+    case kErrOutOfStackSpace:
+      return u"Out of stack space";
     case kErrInvalidUseOfNull:
       return u"Invalid use of Null";
     case kErrNotSupported:

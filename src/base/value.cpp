@@ -1,18 +1,98 @@
-// The value model: constructing Values, arrays and collections, equality, and
-// the checks that keep references and collections free of loops.
+// The value model: constructing Values, arrays and collections, equality, the
+// checks that keep references and collections free of loops, and the bound on
+// nesting that keeps every walk through them, destruction included, shallow.
 #include "orbelin/value.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <unordered_set>
 
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 
 namespace orbelin {
+
+// What the model needs of Values and collections that the public interface
+// does not show: the nesting of what a Value holds and the release of nests
+// whose last reference goes away.
+struct detail::ValueInternals {
+  // The array storage: the public contents and their nesting. It is made
+  // non-const, so that its last owner may take its elements apart.
+  struct StoredArray final : ArrayData {
+    StoredArray(ArrayData&& data, int levels) : ArrayData(std::move(data)), nesting(levels) {}
+    StoredArray(const StoredArray&) = delete;
+    StoredArray& operator=(const StoredArray&) = delete;
+    ~StoredArray() { Release(elements); }
+    int nesting;
+  };
+
+  // The levels of arrays and collections in v: 0 for anything else.
+  static int NestingOf(const Value& v) noexcept {
+    const Value& d = v.deref();
+    if (d.is_array()) return static_cast<const StoredArray&>(d.array()).nesting;
+    const ValueKind kind = d.kind();
+    if (kind != kObject && kind != kDataObject && kind != kRecord) return 0;
+    const Object* object = d.object().get();
+    const Collection* c = object ? object->AsCollection() : nullptr;
+    return c ? c->nesting_ : 0;
+  }
+
+  // The items of the array or collection that v holds the last reference to,
+  // or nullptr.
+  static std::vector<Value>* SoleOwnedItems(Value& v) noexcept {
+    if (auto* array = std::get_if<std::shared_ptr<const ArrayData>>(&v.data_)) {
+      if (array->use_count() != 1) return nullptr;
+      const auto* stored = static_cast<const StoredArray*>(array->get());
+      return &const_cast<StoredArray*>(stored)->elements;
+    }
+    if (auto* object = std::get_if<std::shared_ptr<Object>>(&v.data_)) {
+      if (!*object || object->use_count() != 1) return nullptr;
+      const Collection* c = (*object)->AsCollection();
+      return c ? &const_cast<Collection*>(c)->items_ : nullptr;
+    }
+    return nullptr;
+  }
+
+  // Destroys items: arrays and collections held only there are emptied into
+  // one list first, so that destroying a nest of any depth never recurses
+  // through it.
+  static void Release(std::vector<Value>& items) noexcept {
+    const auto nested = [](Value& v) {
+      const std::vector<Value>* inner = SoleOwnedItems(v);
+      return inner != nullptr && !inner->empty();
+    };
+    if (std::none_of(items.begin(), items.end(), nested)) return;
+    std::vector<Value> pending = std::move(items);
+    while (!pending.empty()) {
+      Value v = std::move(pending.back());
+      pending.pop_back();
+      std::vector<Value>* inner = SoleOwnedItems(v);
+      if (inner == nullptr || inner->empty()) continue;
+      try {
+        const std::size_t needed = pending.size() + inner->size();
+        if (needed > pending.capacity()) pending.reserve(std::max(needed, 2 * pending.capacity()));
+      } catch (const std::bad_alloc&) {
+        continue;  // v then releases its own items, a level deeper
+      }
+      for (Value& item : *inner) pending.push_back(std::move(item));
+      inner->clear();
+    }
+  }
+};
+
 namespace {
 
+using detail::ValueInternals;
+
 [[noreturn]] void Fail(std::int32_t number) { throw Error::FromNumber(number); }
+
+// The nesting of a container holding items of the given deepest nesting.
+int ContainerNesting(int deepest_item) {
+  if (deepest_item >= kMaxValueNesting) Fail(kErrOutOfStackSpace);
+  return deepest_item + 1;
+}
 
 // True when v is target, or holds it through the collections and arrays it
 // holds. Every object and array is visited once, so shared parts cost nothing
@@ -113,12 +193,16 @@ Value Value::UnsizedArray(ValueKind element_kind) {
 
 Value Value::FromArray(ArrayData data) {
   if (ElementCount(data.bounds) != data.elements.size()) Fail(kErrSubscriptOutOfRange);
+  int deepest = 0;
   for (Value& e : data.elements) {
     e = e.Own();
     if (data.element_kind != kVariant && e.kind() != data.element_kind) Fail(kErrTypeMismatch);
+    deepest = std::max(deepest, ValueInternals::NestingOf(e));
   }
+  const int nesting = ContainerNesting(deepest);
   const auto kind = static_cast<ValueKind>(kArray | data.element_kind);
-  return Value(kind, std::make_shared<const ArrayData>(std::move(data)));
+  return Value(kind, std::shared_ptr<const ArrayData>(
+                         std::make_shared<ValueInternals::StoredArray>(std::move(data), nesting)));
 }
 
 Value Value::Ref(Value& target) noexcept { return Value(kEmpty, &target); }
@@ -144,13 +228,22 @@ const Collection* Value::collection() const noexcept {
 
 Collection::Collection(std::initializer_list<Value> items) {
   items_.reserve(items.size());
-  for (const Value& v : items) items_.push_back(v.Own());
+  int deepest = 0;
+  for (const Value& v : items) {
+    items_.push_back(v.Own());
+    deepest = std::max(deepest, ValueInternals::NestingOf(v));
+  }
+  nesting_ = ContainerNesting(deepest);
 }
+
+Collection::~Collection() { ValueInternals::Release(items_); }
 
 void Collection::Add(const Value& item) {
   Value own = item.Own();
   if (HoldsCollection(own, this)) Fail(kErrTypeMismatch);
+  const int nesting = std::max(nesting_, ContainerNesting(ValueInternals::NestingOf(own)));
   items_.push_back(std::move(own));
+  nesting_ = nesting;
 }
 
 bool operator==(const Value& a, const Value& b) noexcept {

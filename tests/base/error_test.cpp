@@ -26,8 +26,10 @@ TEST(Error, EveryNumberHasItsDescription) {
     const char16_t* description;
   } const cases[] = {
       {kErrOverflow, u"Overflow"},
+      {kErrOutOfMemory, u"Out of memory"},
       {kErrSubscriptOutOfRange, u"Subscript out of range"},
       {kErrTypeMismatch, u"Type mismatch"},
+      {kErrOutOfStackSpace, u"Out of stack space"},
       {kErrInvalidUseOfNull, u"Invalid use of Null"},
       {kErrNotSupported, u"Object doesn't support this property or method"},
       {kErrWrongArguments, u"Wrong number of arguments or invalid property assignment"},

@@ -64,6 +64,11 @@ CASES = [
     Case("syntax error after a failed call", ["{script}"], 'AddValue Null\nAddField (\n',
          err="{script}:1: Error 94: Invalid use of Null\n", status=2,
          err_contains="{script}:2: syntax error:"),
+    Case("values nested to the limit and one beyond", ["{script}"],
+         "$x = " + "Array(" * 64 + "1" + ")" * 64 + '\nPrint "ok"\n$y = ' + "Array(" * 65
+         + "1" + ")" * 65 + "\n", out="ok\n", status=2,
+         err_contains="{script}:3: syntax error: Array: cannot make this value "
+                      "(Error 28: Out of stack space)"),
     Case("missing file", ["{dir}/missing.orb"],
          err="orbelin: cannot read {dir}/missing.orb: No such file or directory\n", status=2),
     Case("a directory", ["{dir}"], err="orbelin: cannot read {dir}: Is a directory\n", status=2),
