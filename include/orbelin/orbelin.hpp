@@ -15,6 +15,7 @@
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 #include "orbelin/value.hpp"
+#include "orbelin/value_visit.hpp"
 #include "orbelin/version.hpp"
 
 #endif  // ORBELIN_ORBELIN_HPP_

@@ -6,6 +6,12 @@
 //   Value(std::uint8_t{3})   byte            kind() == kByte
 //   Value::Null()            null            kind() == kNull
 //   Value::Array({1, u"a"})  array of Values kind() == kArray + kVariant (8204)
+//   Value(std::optional<int>{})              null when the optional is empty
+//   Value(std::chrono::system_clock::now())  date, the time to the microsecond
+//
+// Anything else does not construct: the one candidate the compiler names is
+// the deleted constructor that says so. Visit (value_visit.hpp) reads a Value
+// of any kind without kind numbers.
 //
 // Kinds are numbered as the variant types of OLE Automation. A Value may also
 // be a reference to another Value (Value::Ref); kind() and every accessor look
@@ -21,6 +27,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -126,6 +133,26 @@ concept Integer = std::integral<T> && !std::same_as<T, bool> && !Character<T> &&
 template <class T>
 concept UnscopedEnum = std::is_enum_v<T> && std::is_convertible_v<T, int>;
 
+template <class T>
+struct IsChronoTime : std::false_type {};
+template <class Duration>
+struct IsChronoTime<std::chrono::sys_time<Duration>> : std::true_type {};
+template <class Duration>
+struct IsChronoTime<std::chrono::local_time<Duration>> : std::true_type {};
+
+// The types a constructor of Value takes: a Boolean, a number, a text, a date,
+// an optional of one of these, or a Value. The rest meet the one deleted
+// constructor, so that a wrong type gives one short error.
+template <class T>
+inline constexpr bool kAValueCanHold =
+    !std::same_as<T, std::nullptr_t> &&
+    ((std::is_arithmetic_v<T> && !Character<T>) || UnscopedEnum<T> ||
+     std::same_as<T, std::nullopt_t> || std::is_convertible_v<const T&, std::u16string_view> ||
+     std::is_convertible_v<const T&, std::string_view> || IsChronoTime<T>::value ||
+     std::same_as<T, std::chrono::year_month_day> || std::derived_from<T, Value>);
+template <class T>
+inline constexpr bool kAValueCanHold<std::optional<T>> = kAValueCanHold<std::remove_cv_t<T>>;
+
 }  // namespace detail
 
 class ORBELIN_EXPORT Value {
@@ -148,9 +175,6 @@ class ORBELIN_EXPORT Value {
   constexpr Value(T i) noexcept : kind_(KindOfInteger(i)), data_(PayloadOfInteger(i)) {}
   template <detail::UnscopedEnum E>
   constexpr Value(E e) noexcept : Value(+e) {}
-  template <detail::Character C>
-  Value(C) = delete;
-  Value(std::nullptr_t) = delete;
 
   constexpr Value(double d) noexcept : kind_(kDouble), data_(d) {}
 
@@ -160,6 +184,30 @@ class ORBELIN_EXPORT Value {
   Value(std::u16string_view text);
   Value(const char* utf8);
   Value(std::string_view utf8);
+  Value(const std::string& utf8) : Value(std::string_view(utf8)) {}
+
+  // An optional: its value, or null when it has none.
+  template <class T>
+  requires detail::kAValueCanHold<std::remove_cv_t<T>> Value(const std::optional<T>& value)
+      : Value(value ? Value(*value) : Null()) {}
+  Value(std::nullopt_t) noexcept : Value(Null()) {}
+
+  // Dates: a calendar date, or a moment of any precision (its fraction of a
+  // second kept in the date's fraction, to the microsecond). A local_time is
+  // written as it reads, like a moment in UTC.
+  Value(std::chrono::year_month_day date) : Value(Date(date)) {}
+  template <class Duration>
+  Value(std::chrono::sys_time<Duration> moment) : Value(DateTime(moment)) {}
+  template <class Duration>
+  Value(std::chrono::local_time<Duration> moment)
+      : Value(DateTime(std::chrono::sys_time<Duration>(moment.time_since_epoch()))) {}
+
+  // Every other type, a character and a pointer that is not a text included
+  // (Value('a') would otherwise be the number 97, Value(&n) True), meets
+  // this one deleted constructor instead of a page of candidates.
+  template <class T>
+  requires(!detail::kAValueCanHold<std::remove_cvref_t<T>>) Value(T&&)
+  = delete;
 
   Value(const Value&) = default;
   Value(Value&&) noexcept = default;
@@ -181,8 +229,11 @@ class ORBELIN_EXPORT Value {
   static Value Date(double days) noexcept;
   // A calendar date; Error 13 for one that is not ok() (2026-02-30).
   static Value Date(std::chrono::year_month_day date);
-  // A moment to the second, read as a calendar date and a time of day.
+  // A moment, read as a calendar date and a time of day; a fraction of a
+  // second is kept to the microsecond.
   static Value DateTime(std::chrono::sys_seconds moment);
+  template <class Duration>
+  static Value DateTime(std::chrono::sys_time<Duration> moment);
   static Value FromDecimal(const Decimal& d) noexcept;
   // A date from its parts (proleptic Gregorian calendar). Parts out of their
   // range (month 13, 2026-02-29, hour 24, minute or second 60) throw Error 13
@@ -224,16 +275,17 @@ class ORBELIN_EXPORT Value {
   // A Value of the same kind and payload that refers to nothing.
   Value Own() const { return deref(); }
 
-  // Payload accessors; each needs the matching kind (a wrong one ends the program).
-  bool boolean() const noexcept;                           // kBoolean
-  std::int64_t integer() const noexcept;                   // kInt16, kInt32, kByte, kIntPtr
-  double real() const noexcept;                            // kSingle, kDouble, kDate (days)
-  std::int64_t currency_units() const noexcept;            // kCurrency
-  std::int32_t error_code() const noexcept;                // kErrorCode
-  const Decimal& decimal() const noexcept;                 // kDecimal
-  const std::u16string& text() const noexcept;             // kText
-  const std::shared_ptr<Object>& object() const noexcept;  // kObject, kDataObject, kRecord
-  const ArrayData& array() const noexcept;                 // any array kind
+  // Payload accessors; each needs the matching kind and throws Error 13 for
+  // any other.
+  bool boolean() const;                           // kBoolean
+  std::int64_t integer() const;                   // kInt16, kInt32, kByte, kIntPtr
+  double real() const;                            // kSingle, kDouble, kDate (days)
+  std::int64_t currency_units() const;            // kCurrency
+  std::int32_t error_code() const;                // kErrorCode
+  const Decimal& decimal() const;                 // kDecimal
+  const std::u16string& text() const;             // kText
+  const std::shared_ptr<Object>& object() const;  // kObject, kDataObject, kRecord
+  const ArrayData& array() const;                 // any array kind
 
   // The collection an object reference refers to, or nullptr.
   const Collection* collection() const noexcept;
@@ -270,6 +322,12 @@ class ORBELIN_EXPORT Value {
 
   // Throws Error 13 when the reference chain of other leads to this Value.
   void CheckNoLoop(const Value& other) const;
+  // The payload of alternative P when the kind is one of kinds (a bit set of
+  // kind numbers below 64); Error 13 otherwise.
+  template <class P>
+  const P& PayloadOf(std::uint64_t kinds) const;
+  [[noreturn]] static void ThrowWrongKind();
+  static Value DateTimeOf(std::chrono::sys_seconds second, double fraction);
 
   ValueKind kind_ = kEmpty;
   Payload data_;
@@ -302,26 +360,51 @@ inline Value& Value::operator=(Value&& other) {
   return *this;
 }
 
-inline bool Value::boolean() const noexcept { return std::get<std::int64_t>(deref().data_) != 0; }
-inline std::int64_t Value::integer() const noexcept {
-  return std::get<std::int64_t>(deref().data_);
+template <class P>
+inline const P& Value::PayloadOf(std::uint64_t kinds) const {
+  const Value& v = deref();
+  const P* payload = std::get_if<P>(&v.data_);
+  if (payload == nullptr || v.kind_ >= 64 || (kinds >> v.kind_ & 1u) == 0) ThrowWrongKind();
+  return *payload;
 }
-inline double Value::real() const noexcept { return std::get<double>(deref().data_); }
-inline std::int64_t Value::currency_units() const noexcept {
-  return std::get<std::int64_t>(deref().data_);
+
+namespace detail {
+constexpr std::uint64_t KindBits(std::initializer_list<ValueKind> kinds) noexcept {
+  std::uint64_t bits = 0;
+  for (ValueKind k : kinds) bits |= std::uint64_t{1} << k;
+  return bits;
 }
-inline std::int32_t Value::error_code() const noexcept {
-  return static_cast<std::int32_t>(std::get<std::int64_t>(deref().data_));
+}  // namespace detail
+
+inline bool Value::boolean() const { return PayloadOf<std::int64_t>(1u << kBoolean) != 0; }
+inline std::int64_t Value::integer() const {
+  return PayloadOf<std::int64_t>(detail::KindBits({kInt16, kInt32, kByte, kIntPtr}));
 }
-inline const Decimal& Value::decimal() const noexcept { return std::get<Decimal>(deref().data_); }
-inline const std::u16string& Value::text() const noexcept {
-  return std::get<std::u16string>(deref().data_);
+inline double Value::real() const {
+  return PayloadOf<double>(detail::KindBits({kSingle, kDouble, kDate}));
 }
-inline const std::shared_ptr<Object>& Value::object() const noexcept {
-  return std::get<std::shared_ptr<Object>>(deref().data_);
+inline std::int64_t Value::currency_units() const {
+  return PayloadOf<std::int64_t>(1u << kCurrency);
 }
-inline const ArrayData& Value::array() const noexcept {
-  return *std::get<std::shared_ptr<const ArrayData>>(deref().data_);
+inline std::int32_t Value::error_code() const {
+  return static_cast<std::int32_t>(PayloadOf<std::int64_t>(1u << kErrorCode));
+}
+inline const Decimal& Value::decimal() const { return PayloadOf<Decimal>(1u << kDecimal); }
+inline const std::u16string& Value::text() const { return PayloadOf<std::u16string>(1u << kText); }
+inline const std::shared_ptr<Object>& Value::object() const {
+  return PayloadOf<std::shared_ptr<Object>>(detail::KindBits({kObject, kDataObject, kRecord}));
+}
+inline const ArrayData& Value::array() const {
+  // The array kinds are 8192 and up: only the payload tells.
+  const auto* payload = std::get_if<std::shared_ptr<const ArrayData>>(&deref().data_);
+  if (payload == nullptr) ThrowWrongKind();
+  return **payload;
+}
+
+template <class Duration>
+Value Value::DateTime(std::chrono::sys_time<Duration> moment) {
+  const auto second = std::chrono::floor<std::chrono::seconds>(moment);
+  return DateTimeOf(second, std::chrono::duration<double>(moment - second).count());
 }
 
 // An ordered collection of Values, kept in insertion order; the automation

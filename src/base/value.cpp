@@ -286,9 +286,17 @@ bool operator==(const Value& a, const Value& b) noexcept {
     case kDataObject:
     case kRecord:
       return x.object() == y.object();
+    case kBoolean:
+      return x.boolean() == y.boolean();
+    case kCurrency:
+      return x.currency_units() == y.currency_units();
+    case kErrorCode:
+      return x.error_code() == y.error_code();
     default:
       return x.integer() == y.integer();
   }
 }
+
+void Value::ThrowWrongKind() { Fail(kErrTypeMismatch); }
 
 }  // namespace orbelin

@@ -6,6 +6,7 @@
 
 #include "orbelin/error.hpp"
 #include "orbelin/value.hpp"
+#include "orbelin/value_visit.hpp"
 
 namespace orbelin {
 namespace internal {
@@ -86,10 +87,19 @@ Value Value::Date(std::chrono::year_month_day date) {
   return Date(internal::AutomationDate(std::chrono::sys_days(date).time_since_epoch().count(), 0));
 }
 
-Value Value::DateTime(std::chrono::sys_seconds moment) {
-  const std::int64_t seconds = moment.time_since_epoch().count();
+Value Value::DateTime(std::chrono::sys_seconds moment) { return DateTimeOf(moment, 0); }
+
+Value Value::DateTimeOf(std::chrono::sys_seconds second, double fraction) {
+  const std::int64_t seconds = second.time_since_epoch().count();
   const std::int64_t day = internal::FloorDiv(seconds, internal::kSecondsPerDay);
-  return Date(internal::AutomationDate(day, seconds - day * internal::kSecondsPerDay));
+  const double date = internal::AutomationDate(day, seconds - day * internal::kSecondsPerDay);
+  // Microseconds are what a double of days holds exactly enough across the
+  // years a date can be written for; a finer fraction is rounded to them.
+  const double microseconds = std::round(fraction * 1e6);
+  if (microseconds == 0) return Date(date);
+  const double time = microseconds / 1e6 / static_cast<double>(internal::kSecondsPerDay);
+  // Before the epoch the time of day counts away from zero, as the whole part does.
+  return Date(date < 0 ? date - time : date + time);
 }
 
 std::chrono::sys_seconds ToChrono(const Value& v) {
@@ -98,6 +108,20 @@ std::chrono::sys_seconds ToChrono(const Value& v) {
   const internal::DateAndTime t = internal::SplitAutomationDate(v.real());
   return std::chrono::sys_seconds(
       std::chrono::seconds(t.day * internal::kSecondsPerDay + t.second));
+}
+
+std::chrono::sys_time<std::chrono::microseconds> Date::moment() const {
+  internal::SplitAutomationDate(days);  // Error 6 for what has no moment
+  constexpr std::int64_t kMicrosecondsPerDay = internal::kSecondsPerDay * 1000000;
+  const double whole = std::trunc(days);
+  auto micro = static_cast<std::int64_t>(std::llround(std::fabs(days - whole) * 86400e6));
+  auto day = static_cast<std::int64_t>(whole) + internal::kDateEpoch;
+  if (micro >= kMicrosecondsPerDay) {
+    micro -= kMicrosecondsPerDay;
+    ++day;
+  }
+  return std::chrono::sys_time<std::chrono::microseconds>(
+      std::chrono::microseconds(day * kMicrosecondsPerDay + micro));
 }
 
 }  // namespace orbelin

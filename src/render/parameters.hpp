@@ -91,7 +91,10 @@ class KeptValue {
       return k;
     }
     // Integers, Booleans and currency all hold a 64-bit integer.
-    return KeptValue(kind, static_cast<std::uint64_t>(v.integer()));
+    const std::int64_t n = kind == kBoolean    ? std::int64_t{v.boolean()}
+                           : kind == kCurrency ? v.currency_units()
+                                               : v.integer();
+    return KeptValue(kind, static_cast<std::uint64_t>(n));
   }
 
   ValueKind kind() const noexcept { return static_cast<ValueKind>(head_ & 0xFF); }

@@ -1,5 +1,5 @@
 // What makes a Value and of which kind: the built-in types, texts in UTF-16
-// and UTF-8, and dates from std::chrono.
+// and UTF-8, optionals, and dates from std::chrono.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orbelin/error.hpp"
 #include "orbelin/value.hpp"
+#include "orbelin/value_visit.hpp"
 #include "test_util.hpp"
 
 namespace orbelin {
@@ -27,6 +30,9 @@ template <class T>
 constexpr bool kMakesValue = requires(T t) {
   Value{t};
 };
+// As a parameter of type Value receives it: Value v = t.
+template <class T>
+constexpr bool kConvertsToValue = std::is_convertible_v<T, Value>;
 
 // ---- What constructs, and of which kind ------------------------------------
 constexpr ValueKind kLong = sizeof(long) == 4 ? kInt32 : kIntPtr;
@@ -60,6 +66,24 @@ static_assert(kMakesValue<std::u16string_view>);
 static_assert(kMakesValue<const char*>);
 static_assert(kMakesValue<std::string>);
 static_assert(kMakesValue<std::string_view>);
+static_assert(kConvertsToValue<std::string>);
+static_assert(kConvertsToValue<const std::string&>);
+static_assert(kConvertsToValue<std::u16string>);
+static_assert(kMakesValue<std::optional<int>>);
+static_assert(kMakesValue<std::optional<std::string>>);
+static_assert(kMakesValue<std::optional<const char16_t*>>);
+static_assert(kMakesValue<std::optional<std::optional<double>>>);
+static_assert(kMakesValue<std::nullopt_t>);
+static_assert(kConvertsToValue<std::optional<int>>);
+static_assert(kMakesValue<std::chrono::sys_seconds>);
+static_assert(kMakesValue<std::chrono::system_clock::time_point>);
+static_assert(kMakesValue<std::chrono::sys_time<std::chrono::milliseconds>>);
+static_assert(kMakesValue<std::chrono::sys_days>);
+static_assert(kMakesValue<std::chrono::local_days>);
+static_assert(kMakesValue<std::chrono::local_seconds>);
+static_assert(kMakesValue<std::chrono::year_month_day>);
+static_assert(kConvertsToValue<std::chrono::year_month_day>);
+static_assert(Value(1.5L).kind() == kDouble);
 
 // ---- What does not construct -------------------------------------------------
 static_assert(!kMakesValue<char>);
@@ -76,6 +100,17 @@ static_assert(!kMakesValue<const void*>);
 static_assert(!kMakesValue<bool*>);
 enum class Scoped { kOne = 1 };
 static_assert(!kMakesValue<Scoped>);
+static_assert(!kMakesValue<std::optional<char>>);
+static_assert(!kMakesValue<std::optional<int*>>);
+static_assert(!kMakesValue<std::optional<Scoped>>);
+static_assert(!kMakesValue<std::vector<int>>);
+static_assert(!kMakesValue<std::chrono::seconds>);  // a duration is no moment
+static_assert(!kMakesValue<std::chrono::file_clock::time_point>);
+static_assert(!kMakesValue<std::chrono::year_month>);
+static_assert(!kMakesValue<std::chrono::hh_mm_ss<std::chrono::seconds>>);
+static_assert(!kMakesValue<std::u32string>);
+static_assert(!kMakesValue<std::wstring>);
+static_assert(!kConvertsToValue<int*>);
 
 TEST(ValueConstruction, IntegersKeepTheirValue) {
   struct Case {
@@ -137,6 +172,61 @@ TEST(ValueDates, FromChronoAndBack) {
   EXPECT_EQ(ToChrono(Value::Date(-1.25)), sys_days{1899y / 12 / 29} + 6h);
 }
 
+TEST(ValueConstruction, StringsAndOptionals) {
+  const std::string utf8 = "Z\xC3\xBCrich";
+  EXPECT_EQ(Value(utf8), Value(u"Zürich"));
+  EXPECT_EQ(ErrorOf([] { Value{std::string("\xFF")}; }), kErrTypeMismatch);
+  const auto takes = [](const Value& v) { return v; };  // what a member taking a Value sees
+  EXPECT_EQ(takes(std::string("O'Brien")), Value(u"O'Brien"));
+  EXPECT_EQ(takes(std::optional<std::string>("x")), Value(u"x"));
+  EXPECT_EQ(takes(std::optional<std::string>()), Value::Null());
+  EXPECT_EQ(takes(std::optional<int>(7)), Value(7));
+  EXPECT_EQ(takes(std::nullopt), Value::Null());
+  EXPECT_EQ(takes(std::optional<std::optional<int>>(std::optional<int>())), Value::Null());
+}
+
+TEST(ValueDates, MomentsKeepTheirFraction) {
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  using std::chrono::sys_time;
+  const sys_days day{2026y / 12 / 22};
+  struct Case {
+    const char* label;
+    Value value;
+    sys_time<microseconds> moment;
+    const char16_t* text;
+  } const cases[] = {
+      {"milliseconds", Value(sys_time<milliseconds>(day + 10h + 30min + 250ms)),
+       day + 10h + 30min + 250ms, u"2026-12-22 10:30:00"},
+      {"microseconds", Value(sys_time<microseconds>(day + 1us)), day + 1us, u"2026-12-22"},
+      {"nanoseconds rounded", Value(sys_time<std::chrono::nanoseconds>(day + 1499ns)), day + 1us,
+       u"2026-12-22"},
+      {"the text to the second", Value(day + 23h + 59min + 59s + 250ms),
+       day + 23h + 59min + 59s + 250ms, u"2026-12-22 23:59:59"},
+      {"before 1899-12-30", Value(sys_days{1899y / 12 / 29} + 6h + 250ms),
+       sys_days{1899y / 12 / 29} + 6h + 250ms, u"1899-12-29 06:00:00"},
+      {"before 1970", Value(sys_time<milliseconds>(-1ms)), sys_time<microseconds>(-1ms),
+       u"1970-01-01"},
+      {"a local day", Value(std::chrono::local_days{2026y / 12 / 22}), day, u"2026-12-22"},
+      {"a calendar date", Value(2026y / 12 / 22), day, u"2026-12-22"},
+      {"hours", Value(std::chrono::sys_time<std::chrono::hours>(day + 5h)), day + 5h,
+       u"2026-12-22 05:00:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(c.value.kind(), kDate);
+    EXPECT_EQ(Date{c.value.real()}.moment(), c.moment);
+    EXPECT_EQ(TextForm(c.value), c.text);
+  }
+  // Whole seconds give the same date as before.
+  EXPECT_EQ(Value(day + 10h), Value::DateTime(sys_seconds(day + 10h)));
+  EXPECT_EQ(Value(std::chrono::sys_time<milliseconds>(day + 10h)),
+            Value::DateFromParts(2026, 12, 22, 10));
+  // now() keeps its microseconds.
+  const auto now = std::chrono::floor<microseconds>(std::chrono::system_clock::now());
+  EXPECT_EQ(Date{Value(now).real()}.moment(), now);
+}
+
 TEST(ValueDates, RefuseWhatIsNoDate) {
   struct Case {
     const char* label;
@@ -164,6 +254,8 @@ TEST(ValueDates, RefuseWhatIsNoDate) {
       {"back from null", [] { ToChrono(Value::Null()); }, kErrInvalidUseOfNull},
       {"back from a NaN date", [] { ToChrono(Value::Date(std::nan(""))); }, kErrOverflow},
       {"back from a date too far", [] { ToChrono(Value::Date(1e12)); }, kErrOverflow},
+      {"a calendar date that is not ok", [] { Value{2026y / 2 / 30}; }, kErrTypeMismatch},
+      {"no moment of a NaN date", [] { Date{std::nan("")}.moment(); }, kErrOverflow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
