@@ -33,7 +33,7 @@ ensure_test_packages() {
   dpkg --print-foreign-architectures | grep -qx i386 || { [ "$(id -u)" -eq 0 ] || sudo=sudo; ${sudo:-} dpkg --add-architecture i386; }
   ensure_packages clang clang-format valgrind \
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 wine64-tools libwine-dev \
-    postgresql mariadb-server libpq-dev libmariadb-dev pkg-config
+    postgresql mariadb-server libpq-dev libmariadb-dev pkg-config mkdocs
 }
 
 # Configures and builds the native tree in $1 with the remaining arguments.
