@@ -133,9 +133,7 @@ void clsOrbelin::SQLType(SQL_TYPE dialect) {
   if (dialect != SQL_TYPE_ACCESS && dialect != SQL_TYPE_ANSI) return;
   // An engine implies its dialect, so choosing the dialect leaves the engine
   // generic: the two never disagree.
-  BuilderState& s = state();
-  s.sql_type = dialect;
-  s.engine = ENGINE_GENERIC;
+  internal::SetProfile(state(), internal::Engine::kGeneric, dialect);
 }
 
 void clsOrbelin::AddField(std::u16string_view FieldName, std::u16string_view TableName) {

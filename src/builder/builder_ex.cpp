@@ -13,6 +13,7 @@
 #include "render/build_sql.hpp"
 #include "render/engine_profile.hpp"
 #include "render/state.hpp"
+#include "render/state_forms.hpp"
 
 namespace orbelin {
 
@@ -26,18 +27,7 @@ void clsOrbelinEx::Engine(ENGINE_TYPE engine) {
   const std::optional<internal::Engine> known = internal::EngineFromNumber(engine);
   if (!known) return;
   BuilderState& s = state();
-  s.engine = engine;
-  switch (*known) {
-    case internal::Engine::kGeneric:
-      break;
-    case internal::Engine::kAccessDao:
-    case internal::Engine::kAccessAdo:
-      s.sql_type = SQL_TYPE_ACCESS;
-      break;
-    default:
-      s.sql_type = SQL_TYPE_ANSI;
-      break;
-  }
+  internal::SetProfile(s, *known, s.sql_type);
 }
 
 bool clsOrbelinEx::EscapeWildcards() const { return state().escape_wildcards; }

@@ -31,46 +31,30 @@ bool IsPatternOperator(std::int32_t op) noexcept {
   return static_cast<std::uint32_t>(op) < 32 && (kPatterns >> op & 1u) != 0;
 }
 
-// Conditions are recorded on one of three paths, chosen once per call: a
-// clsOrbelin's (which has neither parameters nor an engine), a clsOrbelinEx's
-// with the generic engine, and one with an engine (kEngine), which writes
-// the engine's forms. The first two write the dialect's forms without asking
-// for an engine on every fragment.
-
-// A quoted text literal: the engine's, or the dialect's.
-template <bool kEngine>
-void AppendQuotedText(internal::ConditionList::Chars& out, std::u16string_view text,
-                      const internal::BuilderState& s) {
-  if constexpr (kEngine) {
-    internal::AppendEngineText(out, text, internal::EngineOf(s));
-  } else {
-    internal::AppendQuoted(out, text);
-  }
-}
+// Conditions are recorded on one of two paths, chosen once per call: a
+// clsOrbelin's, which keeps no parameters, and a clsOrbelinEx's
+// (kExtended), which keeps where its parameter sits. Both write the forms of
+// the state's profile.
 
 // Appends the right-hand side of a condition: the value as a pattern for the
 // three LIKE forms, otherwise as a literal. Gives ConditionParameter::Bits
 // of the form its parameter takes and of whether kBangEscapeSuffix follows
 // the literal. Only a clsOrbelinEx (kExtended) can escape wildcards.
-template <bool kExtended, bool kEngine>
+template <bool kExtended>
 [[gnu::always_inline]] inline std::uint32_t AppendConditionValue(
     internal::ConditionList::Chars& out, const Value& v, ValueKind kind, std::int32_t op,
     const internal::BuilderState& s) {
-  // A bare date after "=" or "<" would be read as arithmetic
-  // (2026-12-22 is 1992), so a date always becomes a literal of the dialect
-  // or engine.
-  if (!IsPatternOperator(op) && kind == kDate) {
-    if constexpr (kEngine) {
-      out.append(internal::EngineDate(v, internal::EngineOf(s)));
-    } else {
-      out.append(internal::DateLiteral(v, s.sql_type));
+  const internal::EngineProfile& profile = internal::ProfileOf(s);
+  if (!IsPatternOperator(op)) {
+    // A bare date after "=" or "<" would be read as arithmetic
+    // (2026-12-22 is 1992), so a date always becomes a literal of the
+    // dialect or engine; a Boolean takes the profile's word.
+    if (kind == kDate) {
+      out.append(internal::ProfileDate(v, profile));
+      return kKeptBits;
     }
-    return kKeptBits;
-  }
-  if constexpr (kEngine) {
-    // An engine has its own Boolean words; SQL Server has none but 1 and 0.
-    if (!IsPatternOperator(op) && kind == kBoolean) {
-      out.append(internal::EngineBoolean(v.boolean(), internal::EngineOf(s)));
+    if (kind == kBoolean) {
+      out.append(internal::ProfileBoolean(v.boolean(), profile));
       return kKeptBits;
     }
   }
@@ -80,7 +64,7 @@ template <bool kExtended, bool kEngine>
   const std::u16string_view text = is_text ? std::u16string_view(v.text()) : converted;
   if (!IsPatternOperator(op)) {
     if (is_text && s.auto_quote) {
-      AppendQuotedText<kEngine>(out, text, s);
+      internal::AppendProfileText(out, text, profile);
       return kQuotedBits;
     }
     out.append(text);
@@ -91,13 +75,11 @@ template <bool kExtended, bool kEngine>
   // in first so that quoting puts them inside the apostrophes. A text that is
   // to match literally has its special characters escaped between them.
   internal::TextBuffer pattern;
-  const char16_t w = kEngine ? internal::EngineWildcard(internal::EngineOf(s))
-                             : internal::LikeWildcard(s.sql_type);
+  const char16_t w = profile.wildcard;
   std::u16string_view suffix;
   if (s.auto_like && op != CLAUSE_STARTWITH) pattern.push_back(w);
   if (kExtended && s.escape_wildcards && s.auto_like && s.auto_quote && is_text) {
-    suffix = internal::AppendEscapedPatternValue(
-        pattern, text, internal::WildcardEscapeFor(internal::EngineOf(s), s.sql_type));
+    suffix = internal::AppendEscapedPatternValue(pattern, text, profile.wildcard_escape);
   } else {
     pattern.append(text);
   }
@@ -106,7 +88,7 @@ template <bool kExtended, bool kEngine>
     out.append(pattern);
     return kInlineBits;
   }
-  AppendQuotedText<kEngine>(out, pattern, s);
+  internal::AppendProfileText(out, pattern, profile);
   if constexpr (kExtended) {
     if (!suffix.empty()) {
       out.append(suffix);
@@ -119,24 +101,18 @@ template <bool kExtended, bool kEngine>
 // Records a condition whose value passed the checks: a clsOrbelin's as
 // finished text, a clsOrbelinEx's (kExtended) with its settings and where
 // its parameter sits, and the Value of a number, date or Boolean.
-template <bool kExtended, bool kEngine>
+template <bool kExtended>
 [[gnu::always_inline]] inline void RecordCondition(internal::BuilderState& s,
                                                    std::u16string_view FieldName, const Value& v,
                                                    std::u16string_view TableName,
                                                    CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic) {
-  static_assert(kExtended || !kEngine, "only a clsOrbelinEx has an engine");
   const ValueKind kind = v.kind();
   [[maybe_unused]] bool keeps_value = false;
 
   // The condition is formatted in place; one that fails part-way is not kept.
   auto condition = [&](internal::ConditionList::Chars& out) {
     [[maybe_unused]] const std::size_t start = out.size();
-    if constexpr (kEngine) {
-      internal::AppendEngineColumnText(out, FieldName, TableName, internal::EngineOf(s),
-                                       s.auto_bracket);
-    } else {
-      internal::AppendColumnText(out, FieldName, TableName, s.auto_bracket);
-    }
+    internal::AppendStateColumn(out, FieldName, TableName, s);
 
     // Only LIKE falls back to "=" for a value that is not text, and the caller
     // sees the change even if the call fails further on. The starts-with and
@@ -169,7 +145,7 @@ template <bool kExtended, bool kEngine>
     out.push_back(u' ');
     [[maybe_unused]] const std::size_t literal = out.size() - start;
     [[maybe_unused]] const std::uint32_t bits =
-        AppendConditionValue<kExtended, kEngine>(out, v, kind, op, s);
+        AppendConditionValue<kExtended>(out, v, kind, op, s);
     if constexpr (kExtended) {
       // A literal too far in for its start to be kept stays inline.
       if (literal > ConditionParameter::kMaxBegin) [[unlikely]]
@@ -203,15 +179,6 @@ template <bool kExtended, bool kEngine>
   }
 }
 
-// The engine's path, out of line: it is the rare one, and inlined it would
-// cost the other two their registers.
-[[gnu::noinline]] void RecordEngineCondition(internal::BuilderState& s,
-                                             std::u16string_view FieldName, const Value& v,
-                                             std::u16string_view TableName, CLAUSE_OPERATOR* Op,
-                                             WHERE_CLAUSE_LOGIC Logic) {
-  RecordCondition<true, true>(s, FieldName, v, TableName, Op, Logic);
-}
-
 }  // namespace
 
 void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
@@ -228,13 +195,11 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
   CheckCondition(s, v);
   internal::CheckStrictCondition(s, v, Op ? *Op : kDefaultOp, Logic);
   // Only a clsOrbelinEx keeps parameters, and only it has the settings the
-  // extended paths read; a clsOrbelin's path is the one it had before them.
+  // extended path reads.
   if (!s.keeps_parameters) {
-    RecordCondition<false, false>(s, FieldName, v, TableName, Op, Logic);
-  } else if (!internal::HasEngine(s)) {
-    RecordCondition<true, false>(s, FieldName, v, TableName, Op, Logic);
+    RecordCondition<false>(s, FieldName, v, TableName, Op, Logic);
   } else {
-    RecordEngineCondition(s, FieldName, v, TableName, Op, Logic);
+    RecordCondition<true>(s, FieldName, v, TableName, Op, Logic);
   }
 }
 

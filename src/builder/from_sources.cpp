@@ -107,9 +107,9 @@ std::vector<std::u16string_view> SourceTableNames(const FromSource& source) {
   return DistinctItems(names);
 }
 
-bool StoresFullJoin(const BuilderState& s, bool dialect_decides) noexcept {
-  if (s.engine != ENGINE_GENERIC) return EngineHasFullJoin(static_cast<Engine>(s.engine));
-  return !dialect_decides || s.sql_type == SQL_TYPE_ANSI;
+bool StoresFullJoin(const BuilderState& s, bool setup_join) noexcept {
+  const EngineProfile& p = ProfileOf(s);
+  return setup_join ? p.setup_join_stores_full : p.join_type_stores_full;
 }
 
 }  // namespace internal
@@ -130,7 +130,7 @@ void clsOrbelin::SetupJoin(std::u16string_view Table1, std::u16string_view Field
   // The Access dialect has no full join, so asking for one there keeps the
   // current type, as any number outside the enumeration (0 when omitted) does.
   if (internal::IsJoinType(JoinType) &&
-      (JoinType != FULL_JOIN || internal::StoresFullJoin(s, /*dialect_decides=*/true))) {
+      (JoinType != FULL_JOIN || internal::StoresFullJoin(s, /*setup_join=*/true))) {
     s.from.set_join_type(JoinType);
   }
 }
@@ -142,7 +142,7 @@ void clsOrbelin::JoinType(JOIN_TYPE join_type) {
   // The property takes FULL_JOIN in either dialect; an engine without it
   // refuses it.
   if (internal::IsJoinType(join_type) &&
-      (join_type != FULL_JOIN || internal::StoresFullJoin(s, /*dialect_decides=*/false))) {
+      (join_type != FULL_JOIN || internal::StoresFullJoin(s, /*setup_join=*/false))) {
     s.from.set_join_type(join_type);
   }
 }

@@ -38,10 +38,9 @@ std::int32_t CountSourceTables(const FromSource& source);
 std::vector<std::u16string_view> SourceTableNames(const FromSource& source);
 
 struct BuilderState;
-// Whether a FULL_JOIN given now is stored: with an engine, where the engine
-// has FULL JOIN; without one, in the ANSI dialect when dialect_decides (as
-// SetupJoin has it) and always otherwise (the JoinType property).
-bool StoresFullJoin(const BuilderState& s, bool dialect_decides) noexcept;
+// Whether a FULL_JOIN given now to SetupJoin (setup_join) or to the JoinType
+// property is stored, as the state's profile says.
+bool StoresFullJoin(const BuilderState& s, bool setup_join) noexcept;
 
 }  // namespace orbelin::internal
 

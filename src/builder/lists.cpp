@@ -40,42 +40,28 @@ void CheckPositionAfterPass(std::span<const Value> args) {
 //    database null handed on from a query means NULL;
 //  - anything else becomes its text, quoted when it is a text and AutoQuote
 //    is on. A null fails with Error 94 otherwise, an array with Error 13.
-// Only a clsOrbelinEx (kExtended) can have an engine, so a clsOrbelin's path
-// writes the dialect's forms without asking.
-template <bool kExtended>
+// The forms are the state's profile's.
 [[gnu::always_inline]] inline void AppendValueEntry(internal::BuilderState& s, const Value& v) {
   switch (v.kind()) {
     case kEmpty:
       s.value_items.push_back(Value());
       return;
     case kNull:
-      if (kExtended && internal::HasEngine(s)) {
+      if (internal::ProfileOf(s).null_value_is_null) {
         s.value_items.push_back(Value());
         return;
       }
       break;
     case kDate:
-      if constexpr (kExtended) {
-        s.value_items.AddText(internal::StateDate(v, s));
-      } else {
-        s.value_items.AddText(internal::DateLiteral(v, s.sql_type));
-      }
+      s.value_items.AddText(internal::StateDate(v, s));
       return;
     case kBoolean:
-      if (kExtended && internal::HasEngine(s)) {
-        s.value_items.AddText(internal::EngineBoolean(v.boolean(), internal::EngineOf(s)));
-        return;
-      }
-      break;
+      s.value_items.AddText(internal::ProfileBoolean(v.boolean(), internal::ProfileOf(s)));
+      return;
     case kText:
       if (s.auto_quote) {
-        s.value_items.AppendText([&](auto& chars) {
-          if constexpr (kExtended) {
-            internal::AppendStateText(chars, v.text(), s);
-          } else {
-            internal::AppendQuoted(chars, v.text());
-          }
-        });
+        s.value_items.AppendText(
+            [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
       } else {
         s.value_items.AddText(v.text());
       }
@@ -91,9 +77,10 @@ template <bool kExtended>
 // nothing of the call.
 void CheckWritable(const internal::BuilderState& s, const Value& arg, bool with_dates) {
   const Value& v = arg.deref();
+  const internal::EngineProfile& profile = internal::ProfileOf(s);
   if (v.kind() == kText && s.auto_quote) {
-    internal::CheckEngineText(v.text(), internal::EngineOf(s));
-  } else if (v.kind() == kDate && with_dates) {
+    internal::CheckProfileText(v.text(), profile);
+  } else if (v.kind() == kDate && with_dates && profile.checks_date_range) {
     internal::CheckEngineDate(v);
   }
 }
@@ -106,7 +93,7 @@ void CheckWritable(const internal::BuilderState& s, const Value& arg, bool with_
 // the record fail, so that the two stay in step.
 void AddValueEntryWithRecord(internal::BuilderState& s, const Value& v) {
   const bool text = v.kind() == kText;
-  AppendValueEntry<true>(s, v);
+  AppendValueEntry(s, v);
   // Empty, and a null that got this far, are kept as a Value, whose form
   // follows from its kind.
   if ((text && s.auto_quote) || v.kind() == kEmpty || v.kind() == kNull) return;
@@ -131,7 +118,7 @@ void AddValueEntry(internal::BuilderState& s, const Value& arg) {
     AddValueEntryWithRecord(s, v);
     return;
   }
-  AppendValueEntry<false>(s, v);
+  AppendValueEntry(s, v);
 }
 
 // Runs record, which appends to list. Should memory run out part-way, list
@@ -192,7 +179,7 @@ void clsOrbelin::AddValues(std::span<const Value> args) {
     if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
   }
   CheckPositionAfterPass(args);
-  if (internal::HasEngine(s)) [[unlikely]] {
+  if (internal::ProfileOf(s).ChecksValues()) [[unlikely]] {
     for (const Value& arg : args) CheckWritable(s, arg, /*with_dates=*/true);
   }
   RecordValuesAllOrNothingOnBadAlloc(s, [&] {
@@ -240,7 +227,7 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view Table
 void clsOrbelin::ListAddValues(const Value& ValueList) {
   internal::BuilderState& s = state();
   RequireList(ValueList);
-  if (internal::HasEngine(s)) [[unlikely]] {
+  if (internal::ProfileOf(s).ChecksValues()) [[unlikely]] {
     // Up to the first element that fails otherwise as it is walked below,
     // which then records the elements before it as for any failing element.
     // Dates take their literal only when the statement is read.

@@ -30,8 +30,9 @@ bool IsBlank(char16_t c) noexcept {
 // EscapeWildcards escapes are literal, so only an empty text has none then.
 bool HasNoLiteral(std::u16string_view text, const BuilderState& s) {
   if (s.escape_wildcards && s.auto_like && s.auto_quote) return text.empty();
-  const char16_t any = HasEngine(s) ? EngineWildcard(EngineOf(s)) : LikeWildcard(s.sql_type);
-  const char16_t one = any == u'*' ? u'?' : u'_';
+  const EngineProfile& profile = ProfileOf(s);
+  const char16_t any = profile.wildcard;
+  const char16_t one = profile.single_wildcard;
   for (char16_t c : text) {
     if (c != any && c != one) return false;
   }

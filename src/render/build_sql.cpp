@@ -99,11 +99,8 @@ void AppendValue(Out& out, const ValueList& values, std::size_t k, const Builder
       out.Put(StateDate(v, s));
       return;
     case kBoolean:
-      if (HasEngine(s)) {
-        out.Put(EngineBoolean(v.boolean(), EngineOf(s)));
-        return;
-      }
-      [[fallthrough]];
+      out.Put(ProfileBoolean(v.boolean(), ProfileOf(s)));
+      return;
     default: {
       std::u16string text;
       AppendTextForm(text, v);
@@ -113,11 +110,11 @@ void AppendValue(Out& out, const ValueList& values, std::size_t k, const Builder
 }
 
 template <typename Out>
-void AppendJoin(Out& out, const JoinSource& join, std::int32_t join_type, std::int32_t sql_type) {
+void AppendJoin(Out& out, const JoinSource& join, std::int32_t join_type,
+                const EngineProfile& profile) {
   out.Put(join.table1);
   // Deliberate: with the blank LEFT, RIGHT and FULL start with, two blanks stand before them.
   out.Put(u' ');
-  const bool access = sql_type == SQL_TYPE_ACCESS;
   switch (join_type) {
     case LEFT_JOIN:
       out.Put(u" LEFT "sv);
@@ -127,10 +124,10 @@ void AppendJoin(Out& out, const JoinSource& join, std::int32_t join_type, std::i
       break;
     // The Access dialect has no full join; it is written as an inner one.
     case FULL_JOIN:
-      out.Put(access ? u" INNER "sv : u" FULL "sv);
+      out.Put(profile.full_join_word);
       break;
     default:
-      out.Put(access ? u"INNER "sv : u""sv);
+      out.Put(profile.inner_join_word);
       break;
   }
   out.Put(u"JOIN "sv);
@@ -215,7 +212,7 @@ void RenderSelect(Out& out, const BuilderState& s) {
   if (const TableList* tables = s.from.tables()) {
     AppendJoined(out, tables->names(), u", "sv);
   } else if (const JoinSource* join = s.from.join()) {
-    AppendJoin(out, *join, s.from.join_type(), s.sql_type);
+    AppendJoin(out, *join, s.from.join_type(), ProfileOf(s));
   } else {
     out.Put(s.from.clause());
   }
@@ -329,7 +326,7 @@ class WithPlaceholders : public Base {
         state_(s),
         records_(s.parameters.get()),
         value_forms_(records_),
-        style_(s.parameter_style == PARAMETER_NATIVE ? NativeParameterStyle(EngineOf(s))
+        style_(s.parameter_style == PARAMETER_NATIVE ? ProfileOf(s).native_parameters
                                                      : s.parameter_style),
         gathered_(gathered) {}
 

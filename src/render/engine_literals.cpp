@@ -23,8 +23,8 @@ bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Refuses what the engine cannot hold and tells whether text holds a
 // backslash, the one character whose reading depends on a session setting.
-bool CheckTextAndFindBackslash(std::u16string_view text, Engine engine) {
-  const bool refuses_nul = engine == Engine::kPostgreSql || engine == Engine::kSqlite;
+bool CheckTextAndFindBackslash(std::u16string_view text, const EngineProfile& p) {
+  const bool refuses_nul = p.texts_refuse_nul;
   bool backslash = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
@@ -102,33 +102,32 @@ bool HasYearOneToNineThousand(std::u16string_view text) noexcept {
 }  // namespace
 
 template <typename Out>
-void AppendEngineText(Out& out, std::u16string_view text, Engine engine) {
-  const bool backslash = CheckTextAndFindBackslash(text, engine);
-  switch (engine) {
-    case Engine::kSqlServer:
+void AppendCheckedText(Out& out, std::u16string_view text, const EngineProfile& p) {
+  const bool backslash = CheckTextAndFindBackslash(text, p);
+  switch (p.text_form) {
+    case TextLiteralForm::kNationalQuoted:
       out.push_back(u'N');
-      AppendQuoted(out, text);
-      return;
-    case Engine::kPostgreSql:
+      break;
+    case TextLiteralForm::kEscapeStringForBackslash:
       if (backslash) {
         AppendEscapeString(out, text);
         return;
       }
       break;
-    case Engine::kMySql:
+    case TextLiteralForm::kUtf8HexForBackslash:
       if (backslash) {
         AppendUtf8HexString(out, text);
         return;
       }
       break;
-    default:
+    case TextLiteralForm::kQuoted:
       break;
   }
   AppendQuoted(out, text);
 }
 
-void CheckEngineText(std::u16string_view text, Engine engine) {
-  CheckTextAndFindBackslash(text, engine);
+void CheckProfileText(std::u16string_view text, const EngineProfile& p) {
+  if (p.checks_texts) CheckTextAndFindBackslash(text, p);
 }
 
 std::u16string EngineText(std::u16string_view text, Engine engine) {
@@ -164,20 +163,6 @@ std::u16string TextOfEngineLiteral(std::u16string_view literal) {
   return text;
 }
 
-std::u16string_view EngineBoolean(bool value, Engine engine) noexcept {
-  switch (engine) {
-    case Engine::kPostgreSql:
-    case Engine::kMySql:
-      return value ? u"TRUE" : u"FALSE";
-    case Engine::kAccessDao:
-    case Engine::kAccessAdo:
-    case Engine::kGeneric:
-      return value ? u"True" : u"False";
-    default:
-      return value ? u"1" : u"0";
-  }
-}
-
 void CheckEngineDate(const Value& date) {
   std::u16string text;
   try {
@@ -189,51 +174,35 @@ void CheckEngineDate(const Value& date) {
   if (!HasYearOneToNineThousand(text)) FailValue();
 }
 
-std::u16string EngineDate(const Value& date, Engine engine) {
+std::u16string ProfileDate(const Value& date, const EngineProfile& p) {
   std::u16string text;
   AppendTextForm(text, date);  // "2026-12-22" or "2026-12-22 10:30:00"
-  if (!HasYearOneToNineThousand(text)) FailValue();
-  const bool has_time = text.size() > 10;
+  if (p.checks_date_range && !HasYearOneToNineThousand(text)) FailValue();
+  // A year beyond 9999 or before 1 makes the date longer, so the time is
+  // found by its blank.
+  const std::size_t blank = text.find(u' ');
+  const bool has_time = blank != std::u16string::npos;
+  const DateForm& form = has_time ? p.date_time : p.date;
   std::u16string out;
-  out.reserve(text.size() + 12);
-  switch (engine) {
-    case Engine::kAccessDao:
-    case Engine::kAccessAdo:
-      out.push_back(u'#');
-      out.append(text);
-      out.push_back(u'#');
-      return out;
-    case Engine::kSqlServer:
-      // The unseparated date and the ISO 8601 date-time with its "T" are the
-      // two forms SQL Server reads alike under every language and DATEFORMAT.
-      out.push_back(u'\'');
-      if (has_time) {
-        text[10] = u'T';
-        out.append(text);
-      } else {
-        for (const char16_t c : text) {
-          if (c != u'-') out.push_back(c);
-        }
-      }
-      out.push_back(u'\'');
-      return out;
-    case Engine::kPostgreSql:
-    case Engine::kMySql:
-      out.append(has_time ? u"TIMESTAMP '" : u"DATE '");
-      out.append(text);
-      out.push_back(u'\'');
-      return out;
-    default:
-      out.push_back(u'\'');
-      out.append(text);
-      out.push_back(u'\'');
-      return out;
+  out.reserve(text.size() + form.open.size() + 1);
+  out.append(form.open);
+  if (has_time) {
+    text[blank] = form.time_separator;
+    out.append(text);
+  } else if (form.compact_date) {
+    for (const char16_t c : text) {
+      if (c != u'-') out.push_back(c);
+    }
+  } else {
+    out.append(text);
   }
+  out.push_back(form.close);
+  return out;
 }
 
-template void AppendEngineText(std::u16string&, std::u16string_view, Engine);
-template void AppendEngineText(TextBuffer&, std::u16string_view, Engine);
-template void AppendEngineText(TextList::Chars&, std::u16string_view, Engine);
-template void AppendEngineText(ValueList::Chars&, std::u16string_view, Engine);
+template void AppendCheckedText(std::u16string&, std::u16string_view, const EngineProfile&);
+template void AppendCheckedText(TextBuffer&, std::u16string_view, const EngineProfile&);
+template void AppendCheckedText(TextList::Chars&, std::u16string_view, const EngineProfile&);
+template void AppendCheckedText(ValueList::Chars&, std::u16string_view, const EngineProfile&);
 
 }  // namespace orbelin::internal

@@ -22,10 +22,6 @@ constexpr std::size_t kMaxDots = 32766;
 
 [[noreturn]] void FailName() { throw Error::FromNumber(kErrNameNotWritable); }
 
-bool IsAccess(Engine engine) noexcept {
-  return engine == Engine::kAccessDao || engine == Engine::kAccessAdo;
-}
-
 // The characters an engine quotes names with.
 struct NameQuotes {
   char16_t open;
@@ -33,35 +29,8 @@ struct NameQuotes {
   bool doubles_close;  // whether a doubled closing quote stands for one
 };
 
-NameQuotes QuotesOf(Engine engine) noexcept {
-  switch (engine) {
-    case Engine::kPostgreSql:
-    case Engine::kSqlite:
-      return {u'"', u'"', true};
-    case Engine::kMySql:
-      return {u'`', u'`', true};
-    case Engine::kAccessDao:
-    case Engine::kAccessAdo:
-      return {u'[', u']', false};
-    default:
-      return {u'[', u']', true};
-  }
-}
-
-ReservedWordList ReservedWordsOf(Engine engine) noexcept {
-  switch (engine) {
-    case Engine::kPostgreSql:
-      return ReservedWordList::PostgreSql;
-    case Engine::kMySql:
-      return ReservedWordList::MySql;
-    case Engine::kSqlite:
-      return ReservedWordList::Sqlite;
-    case Engine::kAccessDao:
-    case Engine::kAccessAdo:
-      return ReservedWordList::Access;
-    default:
-      return ReservedWordList::SqlServer;
-  }
+NameQuotes QuotesOf(const EngineProfile& p) noexcept {
+  return {p.name_open, p.name_close, p.name_doubles_close};
 }
 
 bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
@@ -85,20 +54,20 @@ bool ReadDelimited(std::u16string_view part, NameQuotes q, std::u16string& name)
 }
 
 // Refuses a name that no quoting lets the engine hold.
-void CheckWritable(std::u16string_view name, Engine engine) {
+void CheckWritable(std::u16string_view name, const EngineProfile& p) {
   if (name.empty()) FailName();
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
     if (c == 0) FailName();
     if (IsHighSurrogate(c)) {
       if (i + 1 == name.size() || !IsLowSurrogate(name[i + 1])) FailName();
-      // MySQL keeps names in a character set without the supplementary planes.
-      if (engine == Engine::kMySql) FailName();
+      if (p.names_refuse_supplementary) FailName();
       ++i;
       continue;
     }
     if (IsLowSurrogate(c)) FailName();
-    if (IsAccess(engine) && (c < 0x20 || c == u'[' || c == u']' || c == u'!' || c == u'`')) {
+    if (p.names_refuse_access_marks &&
+        (c < 0x20 || c == u'[' || c == u']' || c == u'!' || c == u'`')) {
       FailName();
     }
   }
@@ -110,18 +79,16 @@ bool IsAsciiLetter(char16_t c) noexcept {
 bool IsAsciiDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 
 // Whether the engine reads name, unquoted, as itself.
-bool StaysBare(std::u16string_view name, Engine engine) noexcept {
-  // Unquoted names of SQL Server and Access take letters only beyond ASCII;
-  // brackets change nothing else there.
-  const bool ascii_only = engine == Engine::kSqlServer || IsAccess(engine);
+bool StaysBare(std::u16string_view name, const EngineProfile& p) noexcept {
+  const bool ascii_only = p.bare_names_ascii_only;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
     const bool allowed =
         IsAsciiLetter(c) || c == u'_' || (c >= 0x80 && !ascii_only) || (i != 0 && IsAsciiDigit(c));
     if (!allowed) return false;
   }
-  if (engine == Engine::kMySql && name.front() == u'_') return false;
-  return !IsReservedWord(ReservedWordsOf(engine), name);
+  if (p.quotes_leading_underscore && name.front() == u'_') return false;
+  return !IsReservedWord(p.reserved_words, name);
 }
 
 template <typename Out>
@@ -135,22 +102,23 @@ void AppendQuotedName(Out& out, std::u16string_view name, NameQuotes q) {
 }
 
 template <typename Out>
-void AppendPart(Out& out, std::u16string_view raw_part, Engine engine, std::u16string& scratch) {
+void AppendPart(Out& out, std::u16string_view raw_part, const EngineProfile& p,
+                std::u16string& scratch) {
   const std::u16string_view part = Trim(raw_part);
   if (part.empty() || part == u"*" || part.find_first_of(u"()") != std::u16string_view::npos) {
     out.append(part);
     return;
   }
-  const NameQuotes q = QuotesOf(engine);
+  const NameQuotes q = QuotesOf(p);
   if (ReadDelimited(part, q, scratch)) {
-    CheckWritable(scratch, engine);
+    CheckWritable(scratch, p);
     out.append(part);
     return;
   }
   std::u16string_view name = part;
   if (ReadDelimited(part, {u'[', u']', true}, scratch)) name = scratch;
-  CheckWritable(name, engine);
-  if (StaysBare(name, engine)) {
+  CheckWritable(name, p);
+  if (StaysBare(name, p)) {
     out.append(name);
   } else {
     AppendQuotedName(out, name, q);
@@ -166,11 +134,7 @@ void TruncateTo(SmallVector<T, N>& out, std::size_t size) {
 }  // namespace
 
 template <typename Out>
-void AppendEngineName(Out& out, std::u16string_view name, Engine engine, bool auto_bracket) {
-  if (!auto_bracket) {
-    AppendFormattedName(out, name, false);
-    return;
-  }
+void AppendIdentifierName(Out& out, std::u16string_view name, const EngineProfile& p) {
   if (static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.')) > kMaxDots) {
     throw Error::FromNumber(kErrOverflow);
   }
@@ -180,8 +144,8 @@ void AppendEngineName(Out& out, std::u16string_view name, Engine engine, bool au
     std::size_t begin = 0;
     while (true) {
       const std::size_t end = name.find(u'.', begin);
-      AppendPart(out, name.substr(begin, end == std::u16string_view::npos ? end : end - begin),
-                 engine, scratch);
+      AppendPart(out, name.substr(begin, end == std::u16string_view::npos ? end : end - begin), p,
+                 scratch);
       if (end == std::u16string_view::npos) break;
       out.push_back(u'.');
       begin = end + 1;
@@ -192,37 +156,38 @@ void AppendEngineName(Out& out, std::u16string_view name, Engine engine, bool au
   }
 }
 
-std::u16string EngineName(std::u16string_view name, Engine engine, bool auto_bracket) {
-  std::u16string out;
-  out.reserve(name.size() + 2);
-  AppendEngineName(out, name, engine, auto_bracket);
-  return out;
-}
-
 template <typename Out>
-void AppendEngineColumnText(Out& out, std::u16string_view field, std::u16string_view table,
-                            Engine engine, bool auto_bracket) {
+void AppendIdentifierColumn(Out& out, std::u16string_view field, std::u16string_view table,
+                            const EngineProfile& profile) {
   const std::size_t size_before = out.size();
   try {
     if (!table.empty()) {
-      AppendEngineName(out, table, engine, auto_bracket);
+      AppendIdentifierName(out, table, profile);
       out.push_back(u'.');
     }
-    AppendEngineName(out, field, engine, auto_bracket);
+    AppendIdentifierName(out, field, profile);
   } catch (...) {
     TruncateTo(out, size_before);
     throw;
   }
 }
 
-template void AppendEngineName(std::u16string&, std::u16string_view, Engine, bool);
-template void AppendEngineName(TextBuffer&, std::u16string_view, Engine, bool);
-template void AppendEngineName(TextList::Chars&, std::u16string_view, Engine, bool);
-template void AppendEngineColumnText(std::u16string&, std::u16string_view, std::u16string_view,
-                                     Engine, bool);
-template void AppendEngineColumnText(TextBuffer&, std::u16string_view, std::u16string_view, Engine,
-                                     bool);
-template void AppendEngineColumnText(TextList::Chars&, std::u16string_view, std::u16string_view,
-                                     Engine, bool);
+std::u16string ProfileName(std::u16string_view name, const EngineProfile& profile,
+                           bool auto_bracket) {
+  std::u16string out;
+  out.reserve(name.size() + 2);
+  AppendProfileName(out, name, profile, auto_bracket);
+  return out;
+}
+
+template void AppendIdentifierName(std::u16string&, std::u16string_view, const EngineProfile&);
+template void AppendIdentifierName(TextBuffer&, std::u16string_view, const EngineProfile&);
+template void AppendIdentifierName(TextList::Chars&, std::u16string_view, const EngineProfile&);
+template void AppendIdentifierColumn(std::u16string&, std::u16string_view, std::u16string_view,
+                                     const EngineProfile&);
+template void AppendIdentifierColumn(TextBuffer&, std::u16string_view, std::u16string_view,
+                                     const EngineProfile&);
+template void AppendIdentifierColumn(TextList::Chars&, std::u16string_view, std::u16string_view,
+                                     const EngineProfile&);
 
 }  // namespace orbelin::internal

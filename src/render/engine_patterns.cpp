@@ -1,6 +1,5 @@
-// The engine numbers, and what a LIKE pattern, a placeholder and a join may
-// use on each engine: the wildcard, how a value's characters are matched
-// literally, the native placeholders, and whether FULL JOIN exists.
+// A pattern value's characters escaped so that they match literally, in
+// each family of WildcardEscape.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,43 +12,6 @@
 #include "render/formatting.hpp"
 
 namespace orbelin::internal {
-
-std::optional<Engine> EngineFromNumber(std::int32_t number) noexcept {
-  if (number < static_cast<std::int32_t>(Engine::kGeneric) ||
-      number > static_cast<std::int32_t>(Engine::kSqlite)) {
-    return std::nullopt;
-  }
-  return static_cast<Engine>(number);
-}
-
-PARAMETER_STYLE NativeParameterStyle(Engine engine) noexcept {
-  switch (engine) {
-    case Engine::kPostgreSql:
-      return PARAMETER_NUMBERED;
-    case Engine::kSqlServer:
-      return PARAMETER_NAMED;
-    default:
-      return PARAMETER_QUESTION;
-  }
-}
-
-char16_t EngineWildcard(Engine engine) noexcept {
-  return engine == Engine::kAccessDao ? u'*' : u'%';
-}
-
-WildcardEscape WildcardEscapeFor(Engine engine, std::int32_t sql_type) noexcept {
-  switch (engine) {
-    case Engine::kGeneric:
-      return sql_type == SQL_TYPE_ACCESS ? WildcardEscape::kStarBrackets : WildcardEscape::kBang;
-    case Engine::kAccessDao:
-      return WildcardEscape::kStarBrackets;
-    case Engine::kAccessAdo:
-    case Engine::kSqlServer:
-      return WildcardEscape::kPercentBrackets;
-    default:
-      return WildcardEscape::kBang;
-  }
-}
 
 template <typename Out>
 std::u16string_view AppendEscapedPatternValue(Out& out, std::u16string_view value,
@@ -72,10 +34,6 @@ std::u16string_view AppendEscapedPatternValue(Out& out, std::u16string_view valu
   }
   return family == WildcardEscape::kBang ? std::u16string_view(u" ESCAPE '!'")
                                          : std::u16string_view();
-}
-
-bool EngineHasFullJoin(Engine engine) noexcept {
-  return engine != Engine::kAccessDao && engine != Engine::kAccessAdo && engine != Engine::kMySql;
 }
 
 template std::u16string_view AppendEscapedPatternValue(std::u16string&, std::u16string_view,

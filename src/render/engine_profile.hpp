@@ -1,24 +1,27 @@
-// Engine profiles: how names, texts, Booleans, dates and LIKE patterns are
-// written for one database engine, so that a statement means on that engine
-// what the caller meant. Pure functions of their arguments.
+// Engine profiles: how names, texts, Booleans, dates, LIKE patterns and joins
+// are written for one database engine, so that a statement means on that
+// engine what the caller meant. Every fact about an engine or a dialect is a
+// field of its record in the profile table (engine_profiles.cpp); the
+// functions here read records and never ask which engine they are given.
 //
-// Engine::kGeneric stands for the dialect output that SQLType chooses; the
-// name and literal functions here are for the other engines only.
+// The two dialects of clsOrbelin (SQLType: Access, ANSI) are records too:
+// they are the profile of the generic engine, chosen by SQLType.
 #ifndef ORBELIN_RENDER_ENGINE_PROFILE_HPP_
 #define ORBELIN_RENDER_ENGINE_PROFILE_HPP_
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "orbelin/enums.hpp"
 #include "orbelin/value.hpp"
+#include "render/formatting.hpp"
 
 namespace orbelin::internal {
 
-// ENGINE_TYPE as a scoped type for the profile functions; the numbers are
-// ENGINE_TYPE's own.
+// ENGINE_TYPE as a scoped type; the numbers are ENGINE_TYPE's own.
 enum class Engine : std::int32_t {
   kGeneric = ENGINE_GENERIC,
   kAccessDao = ENGINE_ACCESS_DAO,
@@ -29,14 +32,130 @@ enum class Engine : std::int32_t {
   kSqlite = ENGINE_SQLITE,
 };
 
-// The engine of an ENGINE_TYPE number; std::nullopt for any other number,
-// which the Engine setting ignores.
+// How names are written.
+enum class NameForm : std::uint8_t {
+  // The dialects: trimmed, bracketed when they hold a blank (FormatName).
+  kBracketBlanks,
+  // An engine: each dotted part bare when the engine reads it as itself,
+  // quoted in the engine's way otherwise (AppendEngineName).
+  kEngineIdentifier,
+};
+
+// How a text literal is written; apostrophes are doubled in every form.
+enum class TextLiteralForm : std::uint8_t {
+  kQuoted,                    // 'It''s'
+  kNationalQuoted,            // N'It''s'
+  kEscapeStringForBackslash,  // 'It''s', or E'C:\\new' (each "\" doubled) when it holds a "\"
+  kUtf8HexForBackslash,       // 'It''s', or _utf8mb4 X'433A5C6E6577' when it holds a "\"
+};
+
+// How a pattern matches a value's characters literally:
+//   kStarBrackets     [ * ? # each in brackets: [[] [*] [?] [#]
+//   kPercentBrackets  [ % _ each in brackets: [[] [%] [_]
+//   kBang             ! % _ [ each after "!", and " ESCAPE '!'" after the
+//                     pattern literal; an explicit escape character also
+//                     keeps PostgreSQL and MySQL from reading "\" as one
+enum class WildcardEscape : std::uint8_t { kStarBrackets, kPercentBrackets, kBang };
+
+// A date literal: open, the date's text form ("2026-12-22" or
+// "2026-12-22 10:30:00"), close.
+struct DateForm {
+  std::u16string_view open;
+  char16_t close;
+  bool compact_date;        // a date without a time loses its "-": '20261222'
+  char16_t time_separator;  // between the date and the time: ' ' or 'T'
+};
+
+// Everything the renderer needs to know about one engine or dialect.
+struct EngineProfile {
+  const char* label;      // for messages and tests: "PostgreSQL"
+  std::int32_t number;    // its ENGINE_TYPE; ENGINE_GENERIC for the dialects
+  std::int32_t sql_type;  // the SQLType the engine implies (or the dialect's own)
+
+  // ---- Names
+  NameForm name_form;
+  char16_t name_open;   // kEngineIdentifier: the quotes and whether a doubled
+  char16_t name_close;  // closing quote stands for one inside
+  bool name_doubles_close;
+  // The words that must be quoted, upper-case ASCII sorted by code unit.
+  std::span<const std::string_view> reserved_words;
+  // Unquoted names take ASCII only: any other character is quoted as well.
+  bool bare_names_ascii_only;
+  // A bare name starting with "_" could be misread (MySQL's _latin1).
+  bool quotes_leading_underscore;
+  // What no quoting lets a name hold, beyond U+0000, a lone surrogate and
+  // nothing at all: control characters and [ ] ! `, characters beyond U+FFFF.
+  bool names_refuse_access_marks;
+  bool names_refuse_supplementary;
+
+  // ---- Texts
+  TextLiteralForm text_form;
+  // Whether texts are checked: a lone surrogate refused (25080), and U+0000
+  // too when texts_refuse_nul. The dialects write every text as it is.
+  bool checks_texts;
+  bool texts_refuse_nul;
+
+  // ---- Booleans, dates
+  std::u16string_view true_word;
+  std::u16string_view false_word;
+  DateForm date;
+  DateForm date_time;
+  // Whether a date outside the years 1 to 9999 is refused (25080).
+  bool checks_date_range;
+
+  // ---- LIKE patterns
+  char16_t wildcard;         // any number of characters: '%' or '*'
+  char16_t single_wildcard;  // one character: '_' or '?'
+  WildcardEscape wildcard_escape;
+
+  // ---- Joins
+  bool join_type_stores_full;           // whether the JoinType property takes FULL_JOIN
+  bool setup_join_stores_full;          // whether SetupJoin does
+  std::u16string_view inner_join_word;  // before "JOIN" for INNER_JOIN: "INNER " or ""
+  std::u16string_view full_join_word;   // for FULL_JOIN: " FULL " or " INNER "
+
+  // ---- Bound parameters
+  // What PARAMETER_NATIVE stands for: the placeholders the engine binds
+  // without being told how.
+  PARAMETER_STYLE native_parameters;
+
+  // ---- Values
+  // Whether a null Value given to AddValue or AddValues means SQL NULL (a
+  // database null handed on from a query); the dialects refuse it (94).
+  bool null_value_is_null;
+
+  // Whether some value is refused by this profile, so that a call recording
+  // several values checks them all first.
+  bool ChecksValues() const noexcept { return checks_texts || checks_date_range; }
+};
+
+// The records: one per engine and one per dialect.
+std::span<const EngineProfile> AllProfiles() noexcept;
+
+// The engine of an ENGINE_TYPE number: ENGINE_GENERIC or any engine of the
+// table; std::nullopt for any other number, which the Engine setting ignores.
 std::optional<Engine> EngineFromNumber(std::int32_t number) noexcept;
+
+// The dialects' records, which every new state starts from.
+extern const EngineProfile kAccessDialectProfile;
+extern const EngineProfile kAnsiDialectProfile;
+
+// The profile of the dialect sql_type names (SQL_TYPE_ACCESS, else ANSI).
+inline const EngineProfile& DialectProfile(std::int32_t sql_type) noexcept {
+  return sql_type == SQL_TYPE_ACCESS ? kAccessDialectProfile : kAnsiDialectProfile;
+}
+// The profile of an engine; for kGeneric, the dialect's.
+const EngineProfile& ProfileFor(Engine engine, std::int32_t sql_type) noexcept;
+// The profile of an engine other than kGeneric (kGeneric gives ANSI's).
+inline const EngineProfile& ProfileOf(Engine engine) noexcept {
+  return ProfileFor(engine, SQL_TYPE_ANSI);
+}
 
 // ---- Names (engine_names.cpp) ------------------------------------------------
 
-// Writes a name the way engine reads it. The name is split at every "." as
-// FormatName splits it, and each part, trimmed, is judged on its own:
+// Writes a name the way the profile reads it. For a dialect, FormatName. For
+// an engine, the name is split at every "." as FormatName splits it, and
+// each part, trimmed, is judged on its own:
 //   - a part holding "(" or ")" is an expression, and "*" and an empty part
 //     are no names: each stays as it is;
 //   - a part already in the engine's own quotes, well formed, stays;
@@ -47,91 +166,137 @@ std::optional<Engine> EngineFromNumber(std::int32_t number) noexcept;
 //     as it folded the unquoted name of the table's definition; every other
 //     name is quoted: [a]]b] for SQL Server, "a""b" for PostgreSQL and
 //     SQLite, `a``b` for MySQL, [a b] for Access.
-// Where a bare name could be misread, it is quoted as well: on SQL Server and
-// Access any name holding a character beyond ASCII (their unquoted names take
-// letters only, and brackets change nothing there), on MySQL any name
-// starting with "_" (_latin1 is a character set introducer).
+// Where a bare name could be misread, it is quoted as well (the profile's
+// bare_names_ascii_only and quotes_leading_underscore).
 //   PostgreSQL: "Orders.Order Date" -> Orders."Order Date"
 //               "[user].Total"      -> "user".Total
 //               "Count(*)"          -> Count(*)
 // With auto_bracket false nothing is quoted: FormatName(name, false).
-// Throws Error 25070 for a part no name of the engine can hold (U+0000 or a
-// lone surrogate anywhere; on Access "[", "]", "!", "`" or a control
-// character; on MySQL a character beyond U+FFFF) and Error 6 for 32767 or
-// more dots. Out is a std::u16string or a SmallVector of char16_t; it is as
-// it was when the call throws.
+// Throws Error 25070 for a part no name of the engine can hold and Error 6
+// for 32767 or more dots. Out is a std::u16string or a SmallVector of
+// char16_t; it is as it was when the call throws.
+//
+// The engine's form is out of line (AppendIdentifierName), so that the
+// dialects' form stays the quick one inline.
 template <typename Out>
-void AppendEngineName(Out& out, std::u16string_view name, Engine engine, bool auto_bracket);
-std::u16string EngineName(std::u16string_view name, Engine engine, bool auto_bracket);
+void AppendIdentifierName(Out& out, std::u16string_view name, const EngineProfile& profile);
+template <typename Out>
+inline void AppendProfileName(Out& out, std::u16string_view name, const EngineProfile& profile,
+                              bool auto_bracket) {
+  if (!auto_bracket || profile.name_form == NameForm::kBracketBlanks) [[likely]] {
+    AppendFormattedName(out, name, auto_bracket);
+  } else {
+    AppendIdentifierName(out, name, profile);
+  }
+}
+std::u16string ProfileName(std::u16string_view name, const EngineProfile& profile,
+                           bool auto_bracket);
 
-// EngineName(table) + "." + EngineName(field) when table is not "", else
-// EngineName(field): the column text of a condition or a sort column.
+// Name(table) + "." + Name(field) when table is not "", else Name(field):
+// the column text of a condition or a sort column.
+template <typename Out>
+void AppendIdentifierColumn(Out& out, std::u16string_view field, std::u16string_view table,
+                            const EngineProfile& profile);
+template <typename Out>
+inline void AppendProfileColumn(Out& out, std::u16string_view field, std::u16string_view table,
+                                const EngineProfile& profile, bool auto_bracket) {
+  if (!auto_bracket || profile.name_form == NameForm::kBracketBlanks) [[likely]] {
+    AppendColumnText(out, field, table, auto_bracket);
+  } else {
+    AppendIdentifierColumn(out, field, table, profile);
+  }
+}
+
+// The same for an engine's own record.
+template <typename Out>
+void AppendEngineName(Out& out, std::u16string_view name, Engine engine, bool auto_bracket) {
+  AppendProfileName(out, name, ProfileOf(engine), auto_bracket);
+}
+inline std::u16string EngineName(std::u16string_view name, Engine engine, bool auto_bracket) {
+  return ProfileName(name, ProfileOf(engine), auto_bracket);
+}
 template <typename Out>
 void AppendEngineColumnText(Out& out, std::u16string_view field, std::u16string_view table,
-                            Engine engine, bool auto_bracket);
+                            Engine engine, bool auto_bracket) {
+  AppendProfileColumn(out, field, table, ProfileOf(engine), auto_bracket);
+}
 
 // ---- Literals (engine_literals.cpp) ------------------------------------------
 
-// Writes text as a text literal that engine reads back as exactly text:
-// apostrophes doubled everywhere, and
-//   SQL Server  N'...'
-//   PostgreSQL  E'...' with each backslash doubled, when text holds one; it
-//               reads the same whatever standard_conforming_strings says
-//   MySQL       _utf8mb4 X'...' (the UTF-8 bytes in hexadecimal) when text
-//               holds a backslash; it reads the same with and without
-//               NO_BACKSLASH_ESCAPES and takes the column's collation in a
-//               comparison, as a quoted literal does
-// Throws Error 25080 for a text the engine cannot hold: a lone surrogate
-// anywhere, U+0000 on PostgreSQL and SQLite. Out is as it was when it throws.
+// Writes text as a text literal that the profile's engine reads back as
+// exactly text (TextLiteralForm). Throws Error 25080 for a text the engine cannot
+// hold (checks_texts). Out is as it was when it throws. The checked forms
+// are out of line, so that the dialects' quoting stays the quick one.
 template <typename Out>
-void AppendEngineText(Out& out, std::u16string_view text, Engine engine);
-std::u16string EngineText(std::u16string_view text, Engine engine);
-
-// Throws Error 25080 where AppendEngineText would, and does nothing else: for
+void AppendCheckedText(Out& out, std::u16string_view text, const EngineProfile& profile);
+template <typename Out>
+inline void AppendProfileText(Out& out, std::u16string_view text, const EngineProfile& profile) {
+  if (!profile.checks_texts) [[likely]] {
+    AppendQuoted(out, text);
+  } else {
+    AppendCheckedText(out, text, profile);
+  }
+}
+// Throws Error 25080 where AppendProfileText would, and does nothing else: for
 // a call that must refuse a text before it records anything.
-void CheckEngineText(std::u16string_view text, Engine engine);
+void CheckProfileText(std::u16string_view text, const EngineProfile& profile);
 
-// The text a literal of AppendEngineText (or AppendQuoted) stands for, for
-// reading a written literal back as a bound parameter:
+template <typename Out>
+void AppendEngineText(Out& out, std::u16string_view text, Engine engine) {
+  AppendProfileText(out, text, ProfileOf(engine));
+}
+std::u16string EngineText(std::u16string_view text, Engine engine);
+inline void CheckEngineText(std::u16string_view text, Engine engine) {
+  CheckProfileText(text, ProfileOf(engine));
+}
+
+// The text a literal of AppendProfileText stands for, for reading a written
+// literal back as a bound parameter:
 //   'It''s' -> It's   N'x' -> x   E'C:\\new' -> C:\new   _utf8mb4 X'5C27' -> \'
 // literal must be such a literal.
 std::u16string TextOfEngineLiteral(std::u16string_view literal);
 
-// TRUE/FALSE (PostgreSQL, MySQL), True/False (Access), 1/0 (SQL Server,
-// which has no Boolean literal, and SQLite).
-std::u16string_view EngineBoolean(bool value, Engine engine) noexcept;
+// The profile's Boolean word.
+inline std::u16string_view ProfileBoolean(bool value, const EngineProfile& profile) noexcept {
+  return value ? profile.true_word : profile.false_word;
+}
+inline std::u16string_view EngineBoolean(bool value, Engine engine) noexcept {
+  return ProfileBoolean(value, ProfileOf(engine));
+}
 
-// A date value (kind kDate) as the engine's date literal, with the time when
-// it has one:
+// A date value (kind kDate) as the profile's date literal, with the time
+// when it has one:
 //   Access      #2026-12-22#        #2026-12-22 10:30:00#
+//   ANSI        '2026-12-22'        '2026-12-22 10:30:00'   (and SQLite)
 //   SQL Server  '20261222'          '2026-12-22T10:30:00'  (the forms every
 //                                    language and DATEFORMAT read alike)
 //   PostgreSQL  DATE '2026-12-22'   TIMESTAMP '2026-12-22 10:30:00'
 //   and MySQL
-//   SQLite      '2026-12-22'        '2026-12-22 10:30:00'
-// Throws Error 25080 for a year outside 1 to 9999, which these forms cannot
-// carry, and Error 6 for a date too far out to have a text at all.
-std::u16string EngineDate(const Value& date, Engine engine);
-// Throws Error 25080 where EngineDate would; a date too far out to have a text
-// is left to EngineDate and its Error 6.
+// Throws Error 25080 for a year outside 1 to 9999 where the profile checks
+// the range, and Error 6 for a date too far out to have a text at all.
+std::u16string ProfileDate(const Value& date, const EngineProfile& profile);
+inline std::u16string EngineDate(const Value& date, Engine engine) {
+  return ProfileDate(date, ProfileOf(engine));
+}
+// The dialect's date literal: ProfileDate(v, DialectProfile(sql_type)).
+inline std::u16string DateLiteral(const Value& v, std::int32_t sql_type) {
+  return ProfileDate(v, DialectProfile(sql_type));
+}
+// Throws Error 25080 where ProfileDate would for a profile that checks the
+// range; a date too far out to have a text is left to ProfileDate and its
+// Error 6.
 void CheckEngineDate(const Value& date);
 
 // ---- LIKE patterns and joins (engine_patterns.cpp) ---------------------------
 
-// The wildcard of a pattern: "*" for Access through DAO, "%" for the others.
-// For kGeneric the dialect's (LikeWildcard) holds.
-char16_t EngineWildcard(Engine engine) noexcept;
-
-// How a pattern matches a value's characters literally:
-//   kStarBrackets     [ * ? # each in brackets: [[] [*] [?] [#]
-//   kPercentBrackets  [ % _ each in brackets: [[] [%] [_]
-//   kBang             ! % _ [ each after "!", and " ESCAPE '!'" after the
-//                     pattern literal; an explicit escape character also
-//                     keeps PostgreSQL and MySQL from reading "\" as one
-enum class WildcardEscape { kStarBrackets, kPercentBrackets, kBang };
-
-// The family for an engine; for kGeneric, the dialect's (sql_type).
-WildcardEscape WildcardEscapeFor(Engine engine, std::int32_t sql_type) noexcept;
+inline char16_t EngineWildcard(Engine engine) noexcept { return ProfileOf(engine).wildcard; }
+// The dialect's wildcard: "*" in the Access dialect, "%" in ANSI.
+inline char16_t LikeWildcard(std::int32_t sql_type) noexcept {
+  return DialectProfile(sql_type).wildcard;
+}
+inline WildcardEscape WildcardEscapeFor(Engine engine, std::int32_t sql_type) noexcept {
+  return ProfileFor(engine, sql_type).wildcard_escape;
+}
 
 // Appends value with its special characters escaped for family, and gives
 // the text that goes after the pattern's literal: u" ESCAPE '!'" or u"".
@@ -148,9 +313,19 @@ std::u16string_view AppendEscapedPatternValue(Out& out, std::u16string_view valu
 // and for kGeneric.
 PARAMETER_STYLE NativeParameterStyle(Engine engine) noexcept;
 
+// The placeholders PARAMETER_NATIVE stands for on engine: PARAMETER_NUMBERED
+// ($1) for PostgreSQL, whose server-side binding takes no "?",
+// PARAMETER_NAMED (@p1) for SQL Server, PARAMETER_QUESTION for the others
+// and for kGeneric.
+inline PARAMETER_STYLE NativeParameterStyle(Engine engine) noexcept {
+  return ProfileOf(engine).native_parameters;
+}
+
 // Whether the engine has FULL JOIN: not Access (DAO or ADO) nor MySQL.
-// kGeneric keeps what it is given.
-bool EngineHasFullJoin(Engine engine) noexcept;
+// kGeneric (ANSI's record) keeps what it is given.
+inline bool EngineHasFullJoin(Engine engine) noexcept {
+  return ProfileOf(engine).setup_join_stores_full;
+}
 
 }  // namespace orbelin::internal
 

@@ -1,5 +1,4 @@
-// Formatting names (brackets), column texts, quoted texts, LIKE wildcards,
-// operator words and date literals.
+// Formatting names (brackets), column texts, quoted texts and operator words.
 #include "render/formatting.hpp"
 
 #include <algorithm>
@@ -8,10 +7,10 @@
 
 #include "base/text_list.hpp"
 #include "base/text_util.hpp"
+#include "base/value_list.hpp"
 #include "base/value_text.hpp"
 #include "orbelin/enums.hpp"
 #include "orbelin/error.hpp"
-#include "render/state.hpp"
 
 namespace orbelin::internal {
 namespace {
@@ -240,10 +239,6 @@ template void AppendQuoted(TextBuffer&, std::u16string_view);
 template void AppendQuoted(TextList::Chars&, std::u16string_view);
 template void AppendQuoted(ValueList::Chars&, std::u16string_view);
 
-char16_t LikeWildcard(std::int32_t sql_type) noexcept {
-  return sql_type == SQL_TYPE_ACCESS ? u'*' : u'%';
-}
-
 std::u16string_view OperatorText(std::int32_t op) noexcept {
   switch (op) {
     case CLAUSE_LIKE:
@@ -263,14 +258,6 @@ std::u16string_view OperatorText(std::int32_t op) noexcept {
     default:
       return u"=";
   }
-}
-
-std::u16string DateLiteral(const Value& v, std::int32_t sql_type) {
-  const char16_t delimiter = sql_type == SQL_TYPE_ACCESS ? u'#' : u'\'';
-  std::u16string out(1, delimiter);
-  AppendTextForm(out, v);
-  out.push_back(delimiter);
-  return out;
 }
 
 }  // namespace orbelin::internal

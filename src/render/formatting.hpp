@@ -1,5 +1,5 @@
-// The builder's formatting operations: names, text literals, wildcards and
-// operator words. Pure functions of their arguments and the settings passed.
+// The builder's formatting operations: names, text literals and operator
+// words. Pure functions of their arguments and the settings passed.
 #ifndef ORBELIN_RENDER_FORMATTING_HPP_
 #define ORBELIN_RENDER_FORMATTING_HPP_
 
@@ -47,16 +47,9 @@ std::u16string QuoteText(std::u16string_view text);
 template <typename Out>
 void AppendQuoted(Out& out, std::u16string_view text);
 
-// "*" in the Access dialect, "%" in any other.
-char16_t LikeWildcard(std::int32_t sql_type) noexcept;
-
 // The comparison word of an operator: "=", "LIKE", ">", ...; "=" for numbers
 // outside the enumeration.
 std::u16string_view OperatorText(std::int32_t op) noexcept;
-
-// A date value as a literal of the dialect: #2026-12-22# (Access) or
-// '2026-12-22' (ANSI), with the time when it has one. v must be of kind date.
-std::u16string DateLiteral(const Value& v, std::int32_t sql_type);
 
 }  // namespace orbelin::internal
 

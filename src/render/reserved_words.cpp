@@ -1,4 +1,4 @@
-// The reserved-word lookup over the generated tables of reserved_words.inc.
+// The reserved-word lookup over a generated table of reserved_words.inc.
 #include "render/reserved_words.hpp"
 
 #include <algorithm>
@@ -7,24 +7,6 @@
 
 namespace orbelin::internal {
 namespace {
-
-#include "render/reserved_words.inc"
-
-std::span<const std::string_view> WordsOf(ReservedWordList list) noexcept {
-  switch (list) {
-    case ReservedWordList::SqlServer:
-      return kSqlServerReservedWords;
-    case ReservedWordList::PostgreSql:
-      return kPostgreSqlReservedWords;
-    case ReservedWordList::MySql:
-      return kMySqlReservedWords;
-    case ReservedWordList::Sqlite:
-      return kSqliteReservedWords;
-    case ReservedWordList::Access:
-      return kAccessReservedWords;
-  }
-  return {};
-}
 
 char16_t AsciiUpper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
 
@@ -42,8 +24,7 @@ int CompareUpper(std::u16string_view word, std::string_view entry) noexcept {
 
 }  // namespace
 
-bool IsReservedWord(ReservedWordList list, std::u16string_view word) noexcept {
-  const std::span<const std::string_view> words = WordsOf(list);
+bool IsReservedWord(std::span<const std::string_view> words, std::u16string_view word) noexcept {
   const auto it = std::lower_bound(
       words.begin(), words.end(), word,
       [](std::string_view entry, std::u16string_view w) { return CompareUpper(w, entry) > 0; });

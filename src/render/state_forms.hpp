@@ -1,6 +1,6 @@
-// Names and literals in the form a state's settings ask for: the chosen
-// engine's profile, or the dialect's forms when the engine is generic, so
-// that a generic state writes exactly what clsOrbelin writes.
+// Names and literals in the form a state's profile asks for: the chosen
+// engine's, or the dialect's when the engine is generic, so that a generic
+// state writes exactly what clsOrbelin writes.
 #ifndef ORBELIN_RENDER_STATE_FORMS_HPP_
 #define ORBELIN_RENDER_STATE_FORMS_HPP_
 
@@ -15,53 +15,48 @@
 
 namespace orbelin::internal {
 
-inline bool HasEngine(const BuilderState& s) noexcept { return s.engine != ENGINE_GENERIC; }
-inline Engine EngineOf(const BuilderState& s) noexcept { return static_cast<Engine>(s.engine); }
+// The record names and literals are recorded and rendered with: the
+// engine's, or the dialect's when the engine is generic.
+inline const EngineProfile& ProfileOf(const BuilderState& s) noexcept {
+  if (s.engine == ENGINE_GENERIC) [[likely]]
+    return DialectProfile(s.sql_type);
+  return ProfileFor(static_cast<Engine>(s.engine), s.sql_type);
+}
 
-// FormatName, or the engine's name. Throws as they do (6, 25070).
+// Chooses engine (ENGINE_GENERIC: the dialect sql_type) and, for an engine,
+// the dialect its record implies, so that the two never disagree.
+inline void SetProfile(BuilderState& s, Engine engine, std::int32_t sql_type) noexcept {
+  s.engine = static_cast<std::int32_t>(engine);
+  s.sql_type = ProfileFor(engine, sql_type).sql_type;
+}
+
+// The name as the state's profile writes it. Throws as FormatName and the
+// engine's names do (6, 25070).
 template <typename Out>
 void AppendStateName(Out& out, std::u16string_view name, const BuilderState& s) {
-  if (!HasEngine(s)) [[likely]] {
-    AppendFormattedName(out, name, s.auto_bracket);
-  } else {
-    AppendEngineName(out, name, EngineOf(s), s.auto_bracket);
-  }
+  AppendProfileName(out, name, ProfileOf(s), s.auto_bracket);
 }
 
 inline std::u16string StateName(std::u16string_view name, const BuilderState& s) {
-  if (!HasEngine(s)) [[likely]] {
-    return FormatName(name, s.auto_bracket);
-  }
-  return EngineName(name, EngineOf(s), s.auto_bracket);
+  return ProfileName(name, ProfileOf(s), s.auto_bracket);
 }
 
-// ColumnText, or the engine's column text.
+// The column text as the state's profile writes it.
 template <typename Out>
 void AppendStateColumn(Out& out, std::u16string_view field, std::u16string_view table,
                        const BuilderState& s) {
-  if (!HasEngine(s)) [[likely]] {
-    AppendColumnText(out, field, table, s.auto_bracket);
-  } else {
-    AppendEngineColumnText(out, field, table, EngineOf(s), s.auto_bracket);
-  }
+  AppendProfileColumn(out, field, table, ProfileOf(s), s.auto_bracket);
 }
 
-// A quoted text: QuoteText, or the engine's text literal (throws 25080).
+// A quoted text (throws 25080 where the profile refuses it).
 template <typename Out>
 void AppendStateText(Out& out, std::u16string_view text, const BuilderState& s) {
-  if (!HasEngine(s)) [[likely]] {
-    AppendQuoted(out, text);
-  } else {
-    AppendEngineText(out, text, EngineOf(s));
-  }
+  AppendProfileText(out, text, ProfileOf(s));
 }
 
-// A date value's literal: the dialect's, or the engine's (throws 25080).
+// A date value's literal (throws 25080 where the profile refuses it).
 inline std::u16string StateDate(const Value& date, const BuilderState& s) {
-  if (!HasEngine(s)) [[likely]] {
-    return DateLiteral(date, s.sql_type);
-  }
-  return EngineDate(date, EngineOf(s));
+  return ProfileDate(date, ProfileOf(s));
 }
 
 }  // namespace orbelin::internal

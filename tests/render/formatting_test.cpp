@@ -1,6 +1,8 @@
 // Names, column texts, quoting, operator words, wildcards and date literals.
 #include "render/formatting.hpp"
 
+#include "render/engine_profile.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +110,12 @@ TEST(DateLiteral, ByDialect) {
   EXPECT_EQ(DateLiteral(moment, SQL_TYPE_ACCESS), u"#2026-12-22 10:30:00#");
   EXPECT_EQ(DateLiteral(day, SQL_TYPE_ANSI), u"'2026-12-22'");
   EXPECT_EQ(DateLiteral(moment, SQL_TYPE_ANSI), u"'2026-12-22 10:30:00'");
+  // A year of five digits or a negative one is written as its text form
+  // says, between the delimiters, untouched.
+  for (const Value& far : {Value::Date(3e6), Value::Date(-1e6), Value::Date(3e6 + 0.5)}) {
+    EXPECT_EQ(DateLiteral(far, SQL_TYPE_ACCESS), u"#" + TextForm(far) + u"#");
+    EXPECT_EQ(DateLiteral(far, SQL_TYPE_ANSI), u"'" + TextForm(far) + u"'");
+  }
 }
 
 }  // namespace
