@@ -21,15 +21,31 @@ namespace {
 bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Refuses what the engine cannot hold and tells whether text holds a
-// backslash, the one character whose reading depends on a session setting.
-bool CheckTextAndFindBackslash(std::u16string_view text, const EngineProfile& p) {
-  const bool refuses_nul = p.texts_refuse_nul;
+// What a text holds that decides its literal's form.
+struct TextTraits {
+  // A backslash, whose reading depends on a session setting.
   bool backslash = false;
+  // A character beyond ASCII: a client that re-encodes the statement for its
+  // connection can turn it into other bytes, a quote or a backslash among
+  // them (U+00A5 is 0x5C in Shift JIS).
+  bool beyond_ascii = false;
+  // A character that best-fit and legacy code pages turn into an apostrophe,
+  // a quotation mark or a backslash (IsDelimiterLookalike).
+  bool lookalike = false;
+};
+
+// Refuses what the engine cannot hold and tells what text holds.
+TextTraits CheckText(std::u16string_view text, const EngineProfile& p) {
+  const bool refuses_nul = p.texts_refuse_nul;
+  TextTraits traits;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
+    if (c >= 0x80) {
+      traits.beyond_ascii = true;
+      traits.lookalike = traits.lookalike || IsDelimiterLookalike(c);
+    }
     if (c == u'\\') {
-      backslash = true;
+      traits.backslash = true;
     } else if (c == 0) {
       if (refuses_nul) FailValue();
     } else if (IsHighSurrogate(c)) {
@@ -39,27 +55,87 @@ bool CheckTextAndFindBackslash(std::u16string_view text, const EngineProfile& p)
       FailValue();
     }
   }
-  return backslash;
+  return traits;
 }
 
-// E'...': apostrophes and backslashes doubled, which PostgreSQL reads alike
-// with standard_conforming_strings on and off.
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+template <typename Out>
+void AppendHexByte(Out& out, unsigned byte) {
+  out.push_back(kHexDigits[byte >> 4]);
+  out.push_back(kHexDigits[byte & 0xF]);
+}
+
+template <typename Out>
+void AppendHexDigits(Out& out, std::uint32_t value, int digits) {
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+    out.push_back(kHexDigits[(value >> shift) & 0xF]);
+  }
+}
+
+// E'...': apostrophes and backslashes doubled, and each character beyond
+// ASCII as \uXXXX or \UXXXXXXXX, so that the literal is ASCII: PostgreSQL
+// reads it alike with standard_conforming_strings on and off and in every
+// client encoding. The text holds no lone surrogate.
 template <typename Out>
 void AppendEscapeString(Out& out, std::u16string_view text) {
   out.push_back(u'E');
   out.push_back(u'\'');
-  for (const char16_t c : text) {
-    out.push_back(c);
-    if (c == u'\'' || c == u'\\') out.push_back(c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      out.push_back(c);
+      if (c == u'\'' || c == u'\\') out.push_back(c);
+    } else if (IsHighSurrogate(c)) {
+      out.push_back(u'\\');
+      out.push_back(u'U');
+      AppendHexDigits(out, 0x10000 + ((c - 0xD800u) << 10) + (text[++i] - 0xDC00u), 8);
+    } else {
+      out.push_back(u'\\');
+      out.push_back(u'u');
+      AppendHexDigits(out, c, 4);
+    }
   }
   out.push_back(u'\'');
 }
 
+// SQL Server and Access have no escape inside a literal, and a client that
+// converts the statement to a code page can make a delimiter of a lookalike:
+// each lookalike is written by the engine's character function instead and
+// joined to the quoted runs around it, the whole in parentheses:
+//   SQL Server  (N'a' + NCHAR(8217) + N'b')
+//   Access      ('a' & ChrW(8217) & 'b')
 template <typename Out>
-void AppendHexByte(Out& out, unsigned byte) {
-  constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-  out.push_back(kDigits[byte >> 4]);
-  out.push_back(kDigits[byte & 0xF]);
+void AppendJoinedText(Out& out, std::u16string_view text, const EngineProfile& p) {
+  const bool national = p.text_form == TextLiteralForm::kNationalQuoted;
+  out.push_back(u'(');
+  std::size_t run = 0;
+  bool first = true;
+  auto piece = [&] {
+    if (!first) out.append(p.text_concatenation);
+    first = false;
+  };
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !IsDelimiterLookalike(text[i])) continue;
+    if (i > run) {
+      piece();
+      if (national) out.push_back(u'N');
+      AppendQuoted(out, text.substr(run, i - run));
+    }
+    if (i < text.size()) {
+      piece();
+      out.append(p.character_function);
+      out.push_back(u'(');
+      std::u16string digits;
+      for (std::uint32_t n = text[i]; n != 0; n /= 10) {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+      }
+      out.append(digits);
+      out.push_back(u')');
+    }
+    run = i + 1;
+  }
+  out.push_back(u')');
 }
 
 // _utf8mb4 X'...': the text's UTF-8 bytes in hexadecimal. MySQL reads it as
@@ -101,21 +177,66 @@ bool HasYearOneToNineThousand(std::u16string_view text) noexcept {
 
 }  // namespace
 
+bool IsDelimiterLookalike(char16_t c) noexcept {
+  switch (c) {
+    // Apostrophes: modifier letters, primes, single quotation marks, the
+    // fullwidth apostrophe.
+    case 0x02B9:
+    case 0x02BB:
+    case 0x02BC:
+    case 0x02BD:
+    case 0x02C8:
+    case 0x02CA:
+    case 0x02CB:
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032:
+    case 0x2035:
+    case 0xFF07:
+    // Quotation marks.
+    case 0x02BA:
+    case 0x02EE:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:
+    case 0x2036:
+    case 0xFF02:
+    // Backslashes: the yen and won signs (0x5C in Japanese and Korean code
+    // pages), the fullwidth and small reverse solidus, set minus.
+    case 0x00A5:
+    case 0x20A9:
+    case 0x2216:
+    case 0xFE68:
+    case 0xFF3C:
+      return true;
+    default:
+      return false;
+  }
+}
+
 template <typename Out>
 void AppendCheckedText(Out& out, std::u16string_view text, const EngineProfile& p) {
-  const bool backslash = CheckTextAndFindBackslash(text, p);
+  const TextTraits traits = CheckText(text, p);
+  if (traits.lookalike && !p.character_function.empty()) {
+    AppendJoinedText(out, text, p);
+    return;
+  }
   switch (p.text_form) {
     case TextLiteralForm::kNationalQuoted:
       out.push_back(u'N');
       break;
-    case TextLiteralForm::kEscapeStringForBackslash:
-      if (backslash) {
+    case TextLiteralForm::kAsciiEscapeString:
+      if (traits.backslash || traits.beyond_ascii) {
         AppendEscapeString(out, text);
         return;
       }
       break;
-    case TextLiteralForm::kUtf8HexForBackslash:
-      if (backslash) {
+    case TextLiteralForm::kAsciiUtf8Hex:
+      if (traits.backslash || traits.beyond_ascii) {
         AppendUtf8HexString(out, text);
         return;
       }
@@ -127,7 +248,7 @@ void AppendCheckedText(Out& out, std::u16string_view text, const EngineProfile& 
 }
 
 void CheckProfileText(std::u16string_view text, const EngineProfile& p) {
-  if (p.checks_texts) CheckTextAndFindBackslash(text, p);
+  if (p.checks_texts) CheckText(text, p);
 }
 
 std::u16string EngineText(std::u16string_view text, Engine engine) {
@@ -150,15 +271,62 @@ std::u16string TextOfEngineLiteral(std::u16string_view literal) {
     }
     return FromUtf8(utf8);
   }
-  // E'...' doubles backslashes as well as apostrophes; N'...' and '...' only
-  // apostrophes.
-  const bool escape_string = literal.starts_with(u"E'");
-  const std::size_t open = literal.find(u'\'');
+  auto hex = [](std::u16string_view digits) {
+    std::uint32_t n = 0;
+    for (const char16_t c : digits) n = n * 16 + (c <= u'9' ? c - u'0' : c - u'A' + 10);
+    return n;
+  };
   std::u16string text;
   text.reserve(literal.size());
-  for (std::size_t i = open + 1; i + 1 < literal.size(); ++i) {
-    text.push_back(literal[i]);
-    if (literal[i] == u'\'' || (escape_string && literal[i] == u'\\')) ++i;
+  // E'...' doubles backslashes as well as apostrophes and writes characters
+  // beyond ASCII as \uXXXX and \UXXXXXXXX.
+  if (literal.starts_with(u"E'")) {
+    for (std::size_t i = 2; i + 1 < literal.size(); ++i) {
+      const char16_t c = literal[i];
+      if (c == u'\\' && (literal[i + 1] == u'u' || literal[i + 1] == u'U')) {
+        const std::size_t digits = literal[i + 1] == u'u' ? 4 : 8;
+        const std::uint32_t cp = hex(literal.substr(i + 2, digits));
+        if (cp >= 0x10000) {
+          text.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+          text.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+          text.push_back(static_cast<char16_t>(cp));
+        }
+        i += 1 + digits;
+        continue;
+      }
+      text.push_back(c);
+      if (c == u'\'' || c == u'\\') ++i;
+    }
+    return text;
+  }
+  // N'...' and '...' double apostrophes only; a text joined of quoted runs
+  // and character functions ((N'a' + NCHAR(8217)), ('a' & ChrW(8217))) is
+  // read piece by piece.
+  std::size_t i = 0;
+  while (i < literal.size()) {
+    const char16_t c = literal[i];
+    if (c == u'\'') {
+      for (++i; i < literal.size(); ++i) {
+        if (literal[i] == u'\'') {
+          if (i + 1 < literal.size() && literal[i + 1] == u'\'') {
+            text.push_back(u'\'');
+            ++i;
+            continue;
+          }
+          break;
+        }
+        text.push_back(literal[i]);
+      }
+      ++i;
+    } else if (c == u'(' && i > 0) {
+      std::uint32_t n = 0;
+      for (++i; i < literal.size() && literal[i] != u')'; ++i) n = n * 10 + (literal[i] - u'0');
+      text.push_back(static_cast<char16_t>(n));
+      ++i;
+    } else {
+      ++i;  // N, a blank, a joining operator, a function's name, a parenthesis
+    }
   }
   return text;
 }

@@ -105,10 +105,12 @@ template <typename Out>
 void AppendPart(Out& out, std::u16string_view raw_part, const EngineProfile& p,
                 std::u16string& scratch) {
   const std::u16string_view part = Trim(raw_part);
-  if (part.empty() || part == u"*" || part.find_first_of(u"()") != std::u16string_view::npos) {
+  if (part.empty() || part == u"*") {
     out.append(part);
     return;
   }
+  // A delimited part is a name whatever it holds, so it is read before a
+  // parenthesis can make it an expression: [1=1) OR (1] is one column.
   const NameQuotes q = QuotesOf(p);
   if (ReadDelimited(part, q, scratch)) {
     CheckWritable(scratch, p);
@@ -116,7 +118,13 @@ void AppendPart(Out& out, std::u16string_view raw_part, const EngineProfile& p,
     return;
   }
   std::u16string_view name = part;
-  if (ReadDelimited(part, {u'[', u']', true}, scratch)) name = scratch;
+  if (ReadDelimited(part, {u'[', u']', true}, scratch) ||
+      (p.reads_double_quoted_names && ReadDelimited(part, {u'"', u'"', true}, scratch))) {
+    name = scratch;
+  } else if (part.find_first_of(u"()") != std::u16string_view::npos) {
+    out.append(part);
+    return;
+  }
   CheckWritable(name, p);
   if (StaysBare(name, p)) {
     out.append(name);

@@ -43,10 +43,17 @@ enum class NameForm : std::uint8_t {
 
 // How a text literal is written; apostrophes are doubled in every form.
 enum class TextLiteralForm : std::uint8_t {
-  kQuoted,                    // 'It''s'
-  kNationalQuoted,            // N'It''s'
-  kEscapeStringForBackslash,  // 'It''s', or E'C:\\new' (each "\" doubled) when it holds a "\"
-  kUtf8HexForBackslash,       // 'It''s', or _utf8mb4 X'433A5C6E6577' when it holds a "\"
+  kQuoted,          // 'It''s'
+  kNationalQuoted,  // N'It''s'
+  // 'It''s', or when it holds a "\" or a character beyond ASCII, E'...' with
+  // each "\" doubled and those characters as \uXXXX or \UXXXXXXXX:
+  // E'C:\\new', E'Gr\u00FC\u00DFe'. ASCII reads alike in every client
+  // encoding and with standard_conforming_strings on and off.
+  kAsciiEscapeString,
+  // 'It''s', or when it holds a "\" or a character beyond ASCII, its UTF-8
+  // in hexadecimal: _utf8mb4 X'433A5C6E6577'. It reads alike in every
+  // connection character set and with and without NO_BACKSLASH_ESCAPES.
+  kAsciiUtf8Hex,
 };
 
 // How a pattern matches a value's characters literally:
@@ -77,6 +84,8 @@ struct EngineProfile {
   char16_t name_open;   // kEngineIdentifier: the quotes and whether a doubled
   char16_t name_close;  // closing quote stands for one inside
   bool name_doubles_close;
+  // A part in double quotes, with "" for ", is a name as one in brackets is.
+  bool reads_double_quoted_names;
   // The words that must be quoted, upper-case ASCII sorted by code unit.
   std::span<const std::string_view> reserved_words;
   // Unquoted names take ASCII only: any other character is quoted as well.
@@ -94,6 +103,12 @@ struct EngineProfile {
   // too when texts_refuse_nul. The dialects write every text as it is.
   bool checks_texts;
   bool texts_refuse_nul;
+  // Where no literal can escape a character: the function that writes one by
+  // its number ("NCHAR", "ChrW"), and the operator that joins it to the
+  // quoted runs around it (" + ", " & "), for each delimiter lookalike
+  // (IsDelimiterLookalike). Empty: lookalikes are written as they are.
+  std::u16string_view character_function;
+  std::u16string_view text_concatenation;
 
   // ---- Booleans, dates
   std::u16string_view true_word;
@@ -156,16 +171,17 @@ inline const EngineProfile& ProfileOf(Engine engine) noexcept {
 // Writes a name the way the profile reads it. For a dialect, FormatName. For
 // an engine, the name is split at every "." as FormatName splits it, and
 // each part, trimmed, is judged on its own:
-//   - a part holding "(" or ")" is an expression, and "*" and an empty part
-//     are no names: each stays as it is;
+//   - "*" and an empty part are no names and stay as they are;
 //   - a part already in the engine's own quotes, well formed, stays;
-//   - a part in brackets, with "]]" standing for "]", is the name inside;
+//   - a part in brackets, with "]]" standing for "]", is the name inside,
+//     and so is one in double quotes where reads_double_quoted_names;
+//   - any other part holding "(" or ")" is an expression and stays;
 //   - a name that is a plain identifier (an ASCII letter, "_" or a character
 //     from U+0080 on, then those or ASCII digits) and not a reserved word of
 //     the engine in any letter case stays bare, so that PostgreSQL folds it
 //     as it folded the unquoted name of the table's definition; every other
-//     name is quoted: [a]]b] for SQL Server, "a""b" for PostgreSQL and
-//     SQLite, `a``b` for MySQL, [a b] for Access.
+//     name is quoted: [a]]b] for SQL Server, "a""b" for PostgreSQL, `a``b`
+//     for MySQL and SQLite, [a b] for Access.
 // Where a bare name could be misread, it is quoted as well (the profile's
 // bare_names_ascii_only and quotes_leading_underscore).
 //   PostgreSQL: "Orders.Order Date" -> Orders."Order Date"
@@ -237,6 +253,12 @@ inline void AppendProfileText(Out& out, std::u16string_view text, const EnginePr
     AppendCheckedText(out, text, profile);
   }
 }
+// Whether a code page conversion may turn c into an apostrophe, a quotation
+// mark or a backslash: best fit (U+2019 and U+FF07 become ' in code page
+// 1252), or a legacy code page whose 0x5C is a currency sign (U+00A5 in
+// Shift JIS and EUC-JP, U+20A9 in Korean ones).
+bool IsDelimiterLookalike(char16_t c) noexcept;
+
 // Throws Error 25080 where AppendProfileText would, and does nothing else: for
 // a call that must refuse a text before it records anything.
 void CheckProfileText(std::u16string_view text, const EngineProfile& profile);
@@ -253,6 +275,7 @@ inline void CheckEngineText(std::u16string_view text, Engine engine) {
 // The text a literal of AppendProfileText stands for, for reading a written
 // literal back as a bound parameter:
 //   'It''s' -> It's   N'x' -> x   E'C:\\new' -> C:\new   _utf8mb4 X'5C27' -> \'
+//   E'\u00A5' -> U+00A5   (N'a' + NCHAR(8217)) -> a U+2019
 // literal must be such a literal.
 std::u16string TextOfEngineLiteral(std::u16string_view literal);
 

@@ -32,6 +32,7 @@ extern constexpr EngineProfile kAccessDialectProfile{
     .name_open = u'[',
     .name_close = u']',
     .name_doubles_close = true,
+    .reads_double_quoted_names = false,
     .reserved_words = {},
     .bare_names_ascii_only = false,
     .quotes_leading_underscore = false,
@@ -40,6 +41,8 @@ extern constexpr EngineProfile kAccessDialectProfile{
     .text_form = TextLiteralForm::kQuoted,
     .checks_texts = false,
     .texts_refuse_nul = false,
+    .character_function = u"",
+    .text_concatenation = u"",
     .true_word = u"True",
     .false_word = u"False",
     .date = kHashDate,
@@ -65,6 +68,7 @@ extern constexpr EngineProfile kAnsiDialectProfile{
     .name_open = u'[',
     .name_close = u']',
     .name_doubles_close = true,
+    .reads_double_quoted_names = false,
     .reserved_words = {},
     .bare_names_ascii_only = false,
     .quotes_leading_underscore = false,
@@ -73,6 +77,8 @@ extern constexpr EngineProfile kAnsiDialectProfile{
     .text_form = TextLiteralForm::kQuoted,
     .checks_texts = false,
     .texts_refuse_nul = false,
+    .character_function = u"",
+    .text_concatenation = u"",
     .true_word = u"True",
     .false_word = u"False",
     .date = kQuotedDate,
@@ -101,6 +107,7 @@ constexpr EngineProfile kAccessDao{
     .name_open = u'[',
     .name_close = u']',
     .name_doubles_close = false,
+    .reads_double_quoted_names = false,
     .reserved_words = kAccessReservedWords,
     .bare_names_ascii_only = true,
     .quotes_leading_underscore = false,
@@ -109,6 +116,9 @@ constexpr EngineProfile kAccessDao{
     .text_form = TextLiteralForm::kQuoted,
     .checks_texts = true,
     .texts_refuse_nul = false,
+    // A code page conversion must not make a quote of a lookalike.
+    .character_function = u"ChrW",
+    .text_concatenation = u" & ",
     .true_word = u"True",
     .false_word = u"False",
     .date = kHashDate,
@@ -144,6 +154,7 @@ constexpr EngineProfile kSqlServer{
     .name_open = u'[',
     .name_close = u']',
     .name_doubles_close = true,
+    .reads_double_quoted_names = false,
     .reserved_words = kSqlServerReservedWords,
     .bare_names_ascii_only = true,
     .quotes_leading_underscore = false,
@@ -152,6 +163,9 @@ constexpr EngineProfile kSqlServer{
     .text_form = TextLiteralForm::kNationalQuoted,
     .checks_texts = true,
     .texts_refuse_nul = false,
+    // A code page conversion must not make a quote of a lookalike.
+    .character_function = u"NCHAR",
+    .text_concatenation = u" + ",
     // No Boolean literal: 1 and 0.
     .true_word = u"1",
     .false_word = u"0",
@@ -179,15 +193,19 @@ constexpr EngineProfile kPostgreSql{
     .name_open = u'"',
     .name_close = u'"',
     .name_doubles_close = true,
+    .reads_double_quoted_names = false,
     .reserved_words = kPostgreSqlReservedWords,
     .bare_names_ascii_only = false,
     .quotes_leading_underscore = false,
     .names_refuse_access_marks = false,
     .names_refuse_supplementary = false,
-    // E'...' reads alike with standard_conforming_strings on and off.
-    .text_form = TextLiteralForm::kEscapeStringForBackslash,
+    // E'...' reads alike with standard_conforming_strings on and off, and
+    // ASCII in every client encoding.
+    .text_form = TextLiteralForm::kAsciiEscapeString,
     .checks_texts = true,
     .texts_refuse_nul = true,
+    .character_function = u"",
+    .text_concatenation = u"",
     .true_word = u"TRUE",
     .false_word = u"FALSE",
     .date = {u"DATE '", u'\'', false, u' '},
@@ -213,6 +231,7 @@ constexpr EngineProfile kMySql{
     .name_open = u'`',
     .name_close = u'`',
     .name_doubles_close = true,
+    .reads_double_quoted_names = false,
     .reserved_words = kMySqlReservedWords,
     .bare_names_ascii_only = false,
     // _latin1 and its kin are character set introducers.
@@ -221,10 +240,13 @@ constexpr EngineProfile kMySql{
     // MySQL keeps names in a character set without the supplementary planes.
     .names_refuse_supplementary = true,
     // _utf8mb4 X'...' reads alike with and without NO_BACKSLASH_ESCAPES and
-    // takes the column's collation in a comparison, as a quoted literal does.
-    .text_form = TextLiteralForm::kUtf8HexForBackslash,
+    // in every connection character set, and takes the column's collation
+    // in a comparison, as a quoted literal does.
+    .text_form = TextLiteralForm::kAsciiUtf8Hex,
     .checks_texts = true,
     .texts_refuse_nul = false,
+    .character_function = u"",
+    .text_concatenation = u"",
     .true_word = u"TRUE",
     .false_word = u"FALSE",
     .date = {u"DATE '", u'\'', false, u' '},
@@ -246,9 +268,13 @@ constexpr EngineProfile kSqlite{
     .number = ENGINE_SQLITE,
     .sql_type = SQL_TYPE_ANSI,
     .name_form = NameForm::kEngineIdentifier,
-    .name_open = u'"',
-    .name_close = u'"',
+    // SQLite reads a double-quoted name that matches no column as a text, a
+    // backquoted one never; a name given in double quotes is read as a name
+    // and written in backquotes.
+    .name_open = u'`',
+    .name_close = u'`',
     .name_doubles_close = true,
+    .reads_double_quoted_names = true,
     .reserved_words = kSqliteReservedWords,
     .bare_names_ascii_only = false,
     .quotes_leading_underscore = false,
@@ -257,6 +283,8 @@ constexpr EngineProfile kSqlite{
     .text_form = TextLiteralForm::kQuoted,
     .checks_texts = true,
     .texts_refuse_nul = true,
+    .character_function = u"",
+    .text_concatenation = u"",
     // No Boolean literal before 3.23: 1 and 0.
     .true_word = u"1",
     .false_word = u"0",

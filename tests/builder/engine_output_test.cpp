@@ -55,8 +55,8 @@ const StatementCase kStatements[] = {
      u"SELECT \"user\".\"Full Name\", Total FROM \"user\" WHERE (\"user\".\"order\" = 'It''s') "
      u"ORDER BY key DESC",
      u"SELECT user.`Full Name`, Total FROM user WHERE (user.`order` = 'It''s') ORDER BY `key` DESC",
-     u"SELECT user.\"Full Name\", Total FROM user WHERE (user.\"order\" = 'It''s') ORDER BY "
-     u"\"key\" DESC",
+     u"SELECT user.`Full Name`, Total FROM user WHERE (user.`order` = 'It''s') ORDER BY `key` "
+     u"DESC",
      u"SELECT [user].[Full Name], Total FROM [user] WHERE ([user].[order] = 'It''s') ORDER BY "
      u"[key] DESC"},
     {"a join",
@@ -67,8 +67,7 @@ const StatementCase kStatements[] = {
      u"SELECT * FROM \"Order Lines\"  LEFT JOIN \"select\" ON \"Order Lines\".\"order\" = "
      u"\"select\".ID",
      u"SELECT * FROM `Order Lines`  LEFT JOIN `select` ON `Order Lines`.`order` = `select`.ID",
-     u"SELECT * FROM \"Order Lines\"  LEFT JOIN \"select\" ON \"Order Lines\".\"order\" = "
-     u"\"select\".ID",
+     u"SELECT * FROM `Order Lines`  LEFT JOIN `select` ON `Order Lines`.`order` = `select`.ID",
      u"SELECT * FROM [Order Lines]  LEFT JOIN [select] ON [Order Lines].[order] = [select].ID"},
     {"texts, Booleans and dates in conditions",
      [](clsOrbelinEx& b) {
@@ -105,8 +104,8 @@ const StatementCase kStatements[] = {
      u"VALUES (E'x\\\\', FALSE, DATE '2026-12-22', TRUE, 1.5)",
      u"INSERT INTO `Order Lines` (`group`, Note, `Order Lines`.Day, `Order Lines`.Done) VALUES "
      u"(_utf8mb4 X'785C', FALSE, DATE '2026-12-22', TRUE, 1.5)",
-     u"INSERT INTO \"Order Lines\" (\"group\", Note, \"Order Lines\".Day, \"Order Lines\".Done) "
-     u"VALUES ('x\\', 0, '2026-12-22', 1, 1.5)",
+     u"INSERT INTO `Order Lines` (`group`, Note, `Order Lines`.Day, `Order Lines`.Done) VALUES "
+     u"('x\\', 0, '2026-12-22', 1, 1.5)",
      u"INSERT INTO [Order Lines] ([group], Note, [Order Lines].[Day], [Order Lines].Done) VALUES "
      u"('x\\', False, #2026-12-22#, True, 1.5)"},
 };
