@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostream out(&sink);
   {
     // clsOrbelin first; "New \"OrbelinEx.clsOrbelinEx\"" switches the class.
-    orbelin::host::Runner runner(out, *orbelin::ClassFactory::Find(u"Orbelin.clsOrbelin"));
+    orbelin::host::DisplayPrinter printer(out);
+    orbelin::host::Runner runner(printer, *orbelin::ClassFactory::Find(u"Orbelin.clsOrbelin"));
     std::size_t failures = 0;
     const auto end = orbelin::host::RunScript(
         script, runner, false, [&](std::size_t, const orbelin::Error&) { ++failures; });

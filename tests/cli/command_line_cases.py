@@ -105,12 +105,47 @@ CASES = [
          'Print "x"\n', status=2, err_contains="no class has the ProgID 'Orbelin.clsNothing'"),
     Case("--class without its PROGID", ["{script}", "--class"], 'Print "x"\n',
          status=2, err_contains="--class needs a PROGID"),
-    # A text with a line break has no literal: an array holding one does not print.
+    # --format json: one object a line, errors in their place, exit status as
+    # in the default mode.
+    Case("--format json", ["--format", "json", "{script}"],
+         'AddTable "T"\nPrint SQL\nAddField Null\nPrint CIntPtr(-9223372036854775808)\n'
+         'Print "a" & vbLf & ChrW(55296)\nPrint Array(CDec("1.50"), CCur("12.5"), CDate("2026-12-22 10:30:00"))\n',
+         out='{"line":2,"print":{"type":"text","value":"SELECT * FROM T"}}\n'
+             '{"line":3,"error":{"number":13,"description":"Type mismatch"}}\n'
+             '{"line":4,"print":{"type":"intptr","value":"-9223372036854775808"}}\n'
+             '{"line":5,"print":{"type":"text","value":"a\\n\\ud800"}}\n'
+             '{"line":6,"print":{"type":"array","lower":0,"value":[{"type":"decimal","value":"1.50"},'
+             '{"type":"currency","value":"12.5"},{"type":"date","value":"2026-12-22T10:30:00"}]}}\n',
+         status=1),
+    Case("--format json, a syntax error", ["--format", "json", "{script}"],
+         'Print 1\nPrint (\n', out='{"line":1,"print":{"type":"int32","value":1}}\n'
+         '{"line":2,"syntax_error":"expected a value, found \'(\'"}\n',
+         status=2, err="{script}:2: syntax error: expected a value, found '('\n"),
+    Case("--format json --strict", ["--strict", "--format", "json", "{script}"],
+         'Print $x\nPrint 1\n',
+         out='{"line":1,"error":{"number":500,"description":"Variable is undefined"}}\n', status=1),
+    Case("--format json with --transcript", ["--transcript", "--format", "json", "{script}"],
+         'Print 1\n', status=2, err_contains="--transcript and --format json"),
+    Case("--format of another kind", ["--format", "xml", "{script}"], 'Print 1\n', status=2,
+         err_contains="unknown format 'xml'"),
+    # Undefined variables and --arg names no statement reads.
+    Case("an undefined variable, --strict", ["--strict", "--arg", "name", "x", "{script}"],
+         'StatementType = TYPE_DELETE\nAddTable "notes"\n'
+         'AddSimpleWhereClause "note", $nmae, , CLAUSE_ENDWITH\nPrint SQL\n',
+         err="{script}:3: Error 500: Variable is undefined\n"
+             "orbelin: warning: --arg name was never used\n", status=1),
+    Case("an --arg never read", ["--arg", "nmae", "x", "--arg", "used", "y", "{script}"],
+         'Print $used\n', out="y\n", err="orbelin: warning: --arg nmae was never used\n"),
+    Case("an --arg never read, --strict", ["--strict", "--arg", "nmae", "x", "{script}"],
+         'Print 1\n', out="1\n", err="orbelin: warning: --arg nmae was never used\n", status=1),
+    Case("an --arg read by a failed statement counts as read", ["--arg", "v", "x", "{script}"],
+         'AddTable $v, 2\n', err="{script}:1: Error 450: Wrong number of arguments or invalid "
+         "property assignment\n", status=1),
+    # A text with a line break prints in an array joined with the constants.
     Case("a parameter holding a line feed", ["--class", "OrbelinEx.clsOrbelinEx",
-                                             "--arg", "t", "a\nb", "{script}"],
+                                             "--arg", "t", "a\r\nb\n", "{script}"],
          'AddTable "T"\nAddSimpleWhereClause "N", $t\nPrint Parameters\nPrint ParameterizedSQL\n',
-         out="SELECT * FROM T WHERE (N = ?)\n",
-         err="{script}:3: Error 13: Type mismatch\n", status=1),
+         out='Array("a" & vbCrLf & "b" & vbLf)\nSELECT * FROM T WHERE (N = ?)\n'),
     Case("CIntPtr over the 64-bit range", ["{script}"],
          f"Print CIntPtr({INT64_MAX})\nPrint CIntPtr({INT64_MIN})\n"
          f"$n = CIntPtr({INT64_MIN})\nPrint $n\nPrint CIntPtr(CLng(-5))\n",
@@ -168,6 +203,9 @@ def check_documentation(host, man_page):
                       for w in line.split()[:1] if w.startswith("--")})
     if "--list" not in options:
         failures.append(f"--help lists no --list; options seen: {options}")
+    wide = [line for line in help_text.splitlines() if len(line) > 80]
+    if wide:
+        failures.append(f"--help has lines wider than 80 columns: {wide}")
     with open(man_page, encoding="utf-8") as f:
         page = f.read().replace("\\-", "-")
     for option in options:

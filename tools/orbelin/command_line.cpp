@@ -10,8 +10,8 @@
 namespace orbelin::host {
 
 const char kUsage[] =
-    R"(Usage: orbelin [--class PROGID] [--strict] [--transcript] [--arg NAME VALUE]...
-               [--] [FILE | -]
+    R"(Usage: orbelin [--class PROGID] [--strict] [--transcript | --format json]
+               [--arg NAME VALUE]... [--] [FILE | -]
        orbelin [--class PROGID] --list | --help | --version
 
 Runs a call script against one instance of clsOrbelin, the SQL statement
@@ -21,40 +21,51 @@ late-bound through the automation surface: the member is looked up by name
 and invoked by dispatch id with the arguments as Values. With no FILE, or
 with "-", the script is read from standard input. Scripts are UTF-8.
 
-Statements, one per line ("'" starts a comment; a line starting with "#" is one):
+Statements, one per line ("'" starts a comment, so does a leading "#"):
   Member [arg] {, [arg]}   call a method; an empty slot omits an argument
   Member = arg             write a property
   Print item               print a readable property, a $variable or a literal
   $name = arg              set a variable (passed by reference as an argument)
   New                      release the instance and start a fresh one
   New "ProgID"             the same with an instance of that class (any case);
-                           an unknown ProgID fails with 429, keeping the instance
+                           an unknown ProgID fails with 429 and keeps the
+                           instance
 Names, keywords and variables are matched without regard to letter case.
+Reading a variable that nothing set fails that statement with Error 500.
 "orbelin --list" shows every member with its parameters, and the enumerations.
 
 Values:
   "text" ("" inside is one ")   42  -7 (32-bit)   1.5  1e3 (double)
+  "a" & vbCrLf & "b": texts joined with vbCr vbLf vbCrLf vbTab vbNullChar
+  and ChrW(n) (the UTF-16 unit n, 0 to 65535)
   True  False  Null  Empty  Nothing  Missing  and enumeration members
   CInt(n) CLng(n) CByte(n) CIntPtr(n) CSng(x) CDbl(x) CBool(x) CErr(n)
   CCur("12.34") CDec("12.34") CDate("2026-12-22") CDate("2026-12-22 10:30:00")
   Record() DataObject() Object() UnsizedArray() Matrix(rows, cols)
-  Array(v, ...) ArrayFrom(lower, v, ...) TypedArray(kind, v, ...) Collection(v, ...)
+  Array(v, ...) ArrayFrom(lower, v, ...) TypedArray(kind, v, ...)
+  Collection(v, ...)
   CIntPtr takes any integer of the 64-bit range; other integers are 32-bit.
   A $variable stands only as a whole argument, not inside a value.
 
 Print writes the text form of a value to standard output, Null for null and
 nothing for empty; an array of Values as the literal that makes it
-(Array("a", 5, CDbl(1.5)), ArrayFrom(1, ...) for another lower bound). A failed call writes "FILE:LINE: Error N: description" to
+(Array("a" & vbLf, 5, CDbl(1.5)), ArrayFrom(1, ...) for another lower
+bound). A failed statement writes "FILE:LINE: Error N: description" to
 standard error ("<stdin>" for standard input) and the script goes on.
 
 Options:
-  --strict            stop at the first failed call
-  --transcript        write each failed call's "Error N: description" to
-                      standard output in its place among the Print lines
+  --strict            stop at the first failed statement; an --arg that no
+                      statement read makes the exit status 1
+  --transcript        write each failed statement's "Error N: description"
+                      to standard output in its place among the Print lines
+  --format json       write JSON Lines: {"line":N,"print":VALUE} with the
+                      value typed and exact, {"line":N,"error":{"number":n,
+                      "description":"..."}}, {"line":N,"syntax_error":"..."}
   --arg NAME VALUE    set $NAME to the text VALUE, exactly as given (any
                       character, line feeds included) before the first line
                       runs; repeatable. The way to pass outside data to a
-                      script without quoting it into the script's text.
+                      script without quoting it into the script's text. An
+                      --arg no statement reads is reported at the end.
   --class PROGID      the class of the first instance and of New without a
                       ProgID: Orbelin.clsOrbelin (the default) or
                       OrbelinEx.clsOrbelinEx, in any letter case
@@ -63,10 +74,10 @@ Options:
   --version           print the version
   --                  end of options (a FILE named "-x.orb" can follow)
 
-Exit status: 0 every call succeeded (with --transcript: the script ran to its
-end), 1 a call failed (with --transcript: only when --strict stopped the run),
-2 a line that does not parse (its number goes to standard error), a file that
-cannot be read, or a bad command line.
+Exit status: 0 every statement succeeded (with --transcript: the script ran
+to its end), 1 a statement failed (with --transcript: only when --strict
+stopped the run), 2 a line that does not parse (its number goes to standard
+error), a file that cannot be read, or a bad command line.
 )";
 
 namespace {
@@ -120,6 +131,13 @@ Options ParseCommandLine(int argc, const char* const* argv) {
       options.strict = true;
     } else if (arg == "--transcript") {
       options.transcript = true;
+    } else if (arg == "--format") {
+      if (argc - i < 2) throw UsageError("--format needs a FORMAT (json)");
+      const std::string_view format = argv[++i];
+      if (format != "json") {
+        throw UsageError("--format: unknown format '" + std::string(format) + "' (json)");
+      }
+      options.json = true;
     } else if (arg == "--arg") {
       if (argc - i < 3) throw UsageError("--arg needs a NAME and a VALUE");
       const std::string name = argv[++i];
@@ -134,6 +152,10 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     } else {
       throw UsageError("unknown option '" + std::string(arg) + "'");
     }
+  }
+  if (options.transcript && options.json) {
+    throw UsageError(
+        "--transcript and --format json do not go together (JSON has every error in its place)");
   }
   return options;
 }

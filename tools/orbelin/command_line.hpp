@@ -14,6 +14,7 @@ struct Options {
   Action action = Action::kRun;
   bool strict = false;      // stop at the first failed call
   bool transcript = false;  // failed calls' error lines on standard output
+  bool json = false;        // --format json: every line one JSON object
   // --arg NAME VALUE, in order: NAME without "$", VALUE as given (UTF-8).
   std::vector<std::pair<std::string, std::string>> variables;
   std::string path;  // empty or "-": standard input
@@ -32,7 +33,8 @@ class UsageError : public std::runtime_error {
 // makes every later argument a file name. Throws UsageError for an unknown
 // option, an --arg without its NAME and VALUE, a NAME that is not a
 // variable name, a VALUE that is not UTF-8, a --class without a ProgID or
-// with one no class has, or more than one script.
+// with one no class has, a --format other than json, --transcript with
+// --format json, or more than one script.
 Options ParseCommandLine(int argc, const char* const* argv);
 
 extern const char kUsage[];

@@ -1,5 +1,5 @@
 // Splits one call-script line into tokens: names, $variables, text and number
-// literals, and the punctuation , = ( ).
+// literals, and the punctuation , = ( ) &.
 #include "lexer.hpp"
 
 #include "script_text.hpp"
@@ -54,6 +54,8 @@ class Scanner {
         return {Token::Kind::kOpen, {}};
       case ')':
         return {Token::Kind::kClose, {}};
+      case '&':
+        return {Token::Kind::kAmpersand, {}};
       default:
         --pos_;
         FailAtCharacter();
@@ -138,6 +140,8 @@ std::string Describe(const Token& t) {
       return "'('";
     case Token::Kind::kClose:
       return "')'";
+    case Token::Kind::kAmpersand:
+      return "'&'";
     case Token::Kind::kEnd:
       return "the end of the line";
   }

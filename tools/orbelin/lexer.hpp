@@ -10,7 +10,18 @@
 namespace orbelin::host {
 
 struct Token {
-  enum class Kind { kName, kVariable, kText, kNumber, kComma, kEquals, kOpen, kClose, kEnd };
+  enum class Kind {
+    kName,
+    kVariable,
+    kText,
+    kNumber,
+    kComma,
+    kEquals,
+    kOpen,
+    kClose,
+    kAmpersand,
+    kEnd
+  };
   Kind kind = Kind::kEnd;
   std::string text;  // a name or number as written; a text literal decoded
 };

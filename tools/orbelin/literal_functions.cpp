@@ -140,7 +140,11 @@ Value CIntPtr(Args a) {
 Value CSng(Args a) {
   const Number n = NumberArgument("CSng", ValueOf(a[0]));
   const double d = n.integral ? static_cast<double>(n.integer) : n.real;
-  if (std::fabs(d) > std::numeric_limits<float>::max()) Fail("CSng: value out of range");
+  // In range when it rounds to a finite single: up to the midpoint between
+  // the largest single and the next power of two, so that the shortest text
+  // of the largest single (3.4028235e+38) reads back.
+  constexpr double kSingleOverflow = 0x1.ffffffp+127;
+  if (!(std::fabs(d) < kSingleOverflow)) Fail("CSng: value out of range");
   return Value::Single(static_cast<float>(d));
 }
 Value CDbl(Args a) {
@@ -159,6 +163,11 @@ Value CBool(Args a) {
 Value CErr(Args a) {
   return Value::ErrorCode(
       static_cast<std::int32_t>(IntegerArgument("CErr", a[0], kInt32Min, kInt32Max)));
+}
+// One UTF-16 unit, a lone surrogate included: how a text holding any unit
+// is written.
+Value ChrW(Args a) {
+  return Value(std::u16string(1, static_cast<char16_t>(IntegerArgument("ChrW", a[0], 0, 65535))));
 }
 Value RecordValue(Args) { return Value::Record(); }
 Value DataObjectValue(Args) { return Value::DataObject(); }
@@ -219,6 +228,7 @@ constexpr Function kFunctions[] = {
     {"CDate", 1, 1, CDate},
     {"CBool", 1, 1, CBool},
     {"CErr", 1, 1, CErr},
+    {"ChrW", 1, 1, ChrW},
     {"Record", 0, 0, RecordValue},
     {"DataObject", 0, 0, DataObjectValue},
     {"Object", 0, 0, ObjectValue},

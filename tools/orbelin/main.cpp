@@ -1,7 +1,8 @@
 // orbelin: runs a call script against clsOrbelin (or the class --class
 // names) through its automation surface. Print output goes to standard
 // output; a failed call's error line goes to standard error with its file and
-// line (or, with --transcript, to standard output in its place). Exit status
+// line (or, with --transcript, to standard output in its place; with
+// --format json, every line is a JSON object on standard output). Exit status
 // 0 when every call succeeded, 1 when one failed (with --transcript only when
 // --strict stopped the run), 2 for a line that does not parse, a file that
 // cannot be read, a --arg value that is not UTF-8 or a bad command line.
@@ -14,6 +15,7 @@
 
 #include "command_line.hpp"
 #include "interface_view.hpp"
+#include "json_output.hpp"
 #include "member_list.hpp"
 #include "orbelin/text.hpp"
 #include "runner.hpp"
@@ -55,7 +57,10 @@ int Run(const Options& options) {
 
   const orbelin::ClassFactory* factory =
       orbelin::ClassFactory::Find(orbelin::FromUtf8(options.class_prog_id));
-  orbelin::host::Runner runner(std::cout, *factory);
+  orbelin::host::DisplayPrinter display(std::cout);
+  orbelin::host::JsonPrinter json(std::cout);
+  orbelin::host::Runner runner(options.json ? static_cast<orbelin::host::Printer&>(json) : display,
+                               *factory);
   for (const auto& [variable, value] : options.variables) {
     runner.SetVariable(variable, orbelin::Value(orbelin::FromUtf8(value)));
   }
@@ -63,7 +68,9 @@ int Run(const Options& options) {
       script, runner, options.strict, [&](std::size_t line, const orbelin::Error& e) {
         const std::string message =
             "Error " + std::to_string(e.number()) + ": " + orbelin::ToUtf8(e.description());
-        if (options.transcript) {
+        if (options.json) {
+          std::cout << orbelin::host::JsonErrorLine(line, e) << '\n';
+        } else if (options.transcript) {
           std::cout << message << '\n';
         } else {
           // Flushed first, so a terminal shows the error among the lines it
@@ -72,13 +79,25 @@ int Run(const Options& options) {
           std::cerr << name << ':' << line << ": " << message << '\n';
         }
       });
+  if (end.syntax_error_line != 0 && options.json) {
+    std::cout << orbelin::host::JsonSyntaxErrorLine(end.syntax_error_line, end.syntax_error)
+              << '\n';
+  }
   std::cout.flush();
   if (end.syntax_error_line != 0) {
     std::cerr << name << ':' << end.syntax_error_line << ": syntax error: " << end.syntax_error
               << '\n';
-    return 2;
   }
-  if (end.stopped) return 1;
+  // An --arg no statement read is most likely a misspelt name: the script
+  // ran without the value meant for it.
+  bool unused_arg = false;
+  for (const auto& [variable, value] : options.variables) {
+    if (runner.WasRead(variable)) continue;
+    std::cerr << "orbelin: warning: --arg " << variable << " was never used\n";
+    unused_arg = true;
+  }
+  if (end.syntax_error_line != 0) return 2;
+  if (end.stopped || (unused_arg && options.strict)) return 1;
   return end.failed_calls > 0 && !options.transcript ? 1 : 0;
 }
 

@@ -10,35 +10,10 @@
 
 namespace orbelin::host {
 
-Runner::Runner(std::ostream& out, const ClassFactory& default_class)
-    : out_(out), default_class_(default_class), object_(default_class.CreateInstance()) {}
-
-void Runner::SetVariable(std::string_view name, Value value) {
-  Variable(Lower(name)) = std::move(value);
-}
-
-Value Runner::Pass(const Argument& argument) {
-  switch (argument.kind) {
-    case Argument::Kind::kValue:
-      return argument.value;
-    case Argument::Kind::kVariable:
-      return Value::Ref(Variable(argument.variable));
-    case Argument::Kind::kOmitted:
-      return Value::Missing();
-  }
-  return Value::Missing();
-}
-
-Value Runner::Call(const std::u16string& member, std::uint16_t flags, std::span<Value> args) {
-  const auto id = object_->GetMemberId(member);
-  if (!id) throw Error::FromNumber(kErrNotSupported);
-  return object_->Invoke(*id, flags, args);
-}
-
 // The display form: a value's text form, "Null" for null, and for a
 // one-dimensional array of Values the literal that makes it. Any other array,
 // or one holding a value no literal makes, has no display form: Error 13.
-void Runner::Display(const Value& v) {
+void DisplayPrinter::Print(std::size_t, const Value& v) {
   if (v.kind() == kNull) {
     out_ << "Null\n";
     return;
@@ -50,6 +25,40 @@ void Runner::Display(const Value& v) {
     return;
   }
   out_ << ToUtf8(TextForm(v)) << '\n';
+}
+
+Runner::Runner(Printer& printer, const ClassFactory& default_class)
+    : printer_(printer), default_class_(default_class), object_(default_class.CreateInstance()) {}
+
+void Runner::SetVariable(std::string_view name, Value value) {
+  variables_[Lower(name)] = std::move(value);
+}
+
+bool Runner::WasRead(std::string_view name) const { return read_.contains(Lower(name)); }
+
+Value& Runner::ReadVariable(const std::string& name) {
+  read_.insert(name);
+  const auto it = variables_.find(name);
+  if (it == variables_.end()) throw Error(kErrVariableUndefined, u"Variable is undefined");
+  return it->second;
+}
+
+Value Runner::Pass(const Argument& argument) {
+  switch (argument.kind) {
+    case Argument::Kind::kValue:
+      return argument.value;
+    case Argument::Kind::kVariable:
+      return Value::Ref(ReadVariable(argument.variable));
+    case Argument::Kind::kOmitted:
+      return Value::Missing();
+  }
+  return Value::Missing();
+}
+
+Value Runner::Call(const std::u16string& member, std::uint16_t flags, std::span<Value> args) {
+  const auto id = object_->GetMemberId(member);
+  if (!id) throw Error::FromNumber(kErrNotSupported);
+  return object_->Invoke(*id, flags, args);
 }
 
 void Runner::Renew(const Statement& s) {
@@ -68,7 +77,7 @@ void Runner::Renew(const Statement& s) {
   object_ = factory->CreateInstance();
 }
 
-std::optional<Error> Runner::Run(const Statement& s) {
+std::optional<Error> Runner::Run(const Statement& s, std::size_t line) {
   try {
     switch (s.kind) {
       case Statement::Kind::kNothing:
@@ -86,14 +95,17 @@ std::optional<Error> Runner::Run(const Statement& s) {
         break;
       }
       case Statement::Kind::kPrintMember:
-        Display(Call(s.member, kInvokePropertyGet, {}));
+        printer_.Print(line, Call(s.member, kInvokePropertyGet, {}));
         break;
       case Statement::Kind::kPrint:
-        Display(Pass(s.args.front()));
+        printer_.Print(line, Pass(s.args.front()));
         break;
-      case Statement::Kind::kAssign:
-        Variable(s.variable) = Pass(s.args.front()).Own();
+      case Statement::Kind::kAssign: {
+        // The right side is read first: $x = $x fails when $x is undefined.
+        Value value = Pass(s.args.front()).Own();
+        variables_[s.variable] = std::move(value);
         break;
+      }
       case Statement::Kind::kNew:
         Renew(s);
         break;
@@ -125,7 +137,7 @@ ScriptEnd RunScript(std::string_view script, Runner& runner, bool stop_at_failur
       end.syntax_error = e.what();
       return end;
     }
-    if (auto failure = runner.Run(statement)) {
+    if (auto failure = runner.Run(statement, line_number)) {
       ++end.failed_calls;
       on_failure(line_number, *failure);
       if (stop_at_failure) {

@@ -46,8 +46,20 @@ std::optional<std::int32_t> EnumMember(std::string_view name) {
   return std::nullopt;
 }
 
-// The named constants of the language, in lower case.
+// The text constants of the language, which '&' joins with text literals.
+std::optional<std::u16string> TextConstant(std::string_view name) {
+  const std::string lower = Lower(name);
+  if (lower == "vbcr") return u"\r";
+  if (lower == "vblf") return u"\n";
+  if (lower == "vbcrlf") return u"\r\n";
+  if (lower == "vbtab") return u"\t";
+  if (lower == "vbnullchar") return std::u16string(1, u'\0');
+  return std::nullopt;
+}
+
+// The named constants of the language.
 std::optional<Value> Constant(std::string_view name) {
+  if (auto text = TextConstant(name)) return Value(*std::move(text));
   const std::string lower = Lower(name);
   if (lower == "true") return Value(true);
   if (lower == "false") return Value(false);
@@ -153,7 +165,35 @@ class Parser {
     return a;
   }
 
+  // A value, or texts joined with '&': "a" & vbCrLf & ChrW(8232) & "b".
   Value ParseValue() {
+    const bool text_piece = IsTextPiece();
+    Value v = ParseSingleValue();
+    if (Peek().kind != Token::Kind::kAmpersand) return v;
+    std::u16string joined;
+    while (true) {
+      if (!text_piece) Fail(kJoinsOnly);
+      joined += v.text();
+      if (Peek().kind != Token::Kind::kAmpersand) return Value(std::move(joined));
+      Next();
+      if (!IsTextPiece()) Fail(kJoinsOnly);
+      v = ParseSingleValue();
+    }
+  }
+
+  static constexpr const char* kJoinsOnly =
+      "'&' joins only text literals, vbCr, vbLf, vbCrLf, vbTab, vbNullChar and ChrW(n)";
+
+  // Whether the value that starts here is one '&' may join.
+  bool IsTextPiece() const {
+    const Token& t = Peek();
+    if (t.kind == Token::Kind::kText) return true;
+    if (t.kind != Token::Kind::kName) return false;
+    if (Peek(1).kind == Token::Kind::kOpen) return EqualsNoCase(t.text, "ChrW");
+    return TextConstant(t.text).has_value();
+  }
+
+  Value ParseSingleValue() {
     const Token& t = Next();
     switch (t.kind) {
       case Token::Kind::kText:

@@ -30,9 +30,10 @@ std::optional<std::string> RealText(Real r) {
   return text;
 }
 
-// A decimal with every place of its scale: CDec("1.50") keeps scale 2, which
-// the shortest text form would lose. The 96-bit magnitude is divided by ten
-// in 32-bit words, so no wider integer type is needed.
+}  // namespace
+
+// The 96-bit magnitude is divided by ten in 32-bit words, so no wider
+// integer type is needed.
 std::string DecimalText(const Decimal& d) {
   std::uint32_t words[3] = {d.hi, static_cast<std::uint32_t>(d.lo >> 32),
                             static_cast<std::uint32_t>(d.lo)};
@@ -51,6 +52,8 @@ std::string DecimalText(const Decimal& d) {
   return (d.negative ? "-" : "") + digits;
 }
 
+namespace {
+
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -62,6 +65,58 @@ std::string Quoted(std::string_view text) {
 
 std::string Call(std::string_view function, std::string_view argument) {
   return std::string(function) + "(" + std::string(argument) + ")";
+}
+
+// The constant or ChrW(n) that writes a unit a quoted literal must not hold:
+// a line break or another control character, a separator some readers take
+// for a line break, a lone surrogate (which UTF-8 cannot carry); nullptr
+// for a unit a literal holds as it is. pair_follows: a low surrogate follows.
+std::optional<std::string> UnitConstant(char16_t c, bool pair_follows) {
+  switch (c) {
+    case u'\r':
+      return "vbCr";
+    case u'\n':
+      return "vbLf";
+    case u'\t':
+      return "vbTab";
+    case u'\0':
+      return "vbNullChar";
+    default:
+      break;
+  }
+  const bool lone_surrogate =
+      (c >= 0xD800 && c <= 0xDBFF && !pair_follows) || (c >= 0xDC00 && c <= 0xDFFF);
+  if (c < 0x20 || c == 0x85 || c == 0x2028 || c == 0x2029 || lone_surrogate) {
+    return Call("ChrW", std::to_string(static_cast<unsigned>(c)));
+  }
+  return std::nullopt;
+}
+
+// A text as quoted runs and constants joined with '&':
+// "a" & vbCrLf & "b", "" for the empty text.
+std::string TextLiteral(std::u16string_view text) {
+  std::string out;
+  std::u16string run;
+  const auto add = [&](const std::string& piece) { out += (out.empty() ? "" : " & ") + piece; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool pair_follows = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    auto constant = UnitConstant(c, pair_follows);
+    if (!constant) {
+      run += c;
+      if (c >= 0xD800 && c <= 0xDBFF) run += text[++i];
+      continue;
+    }
+    if (!run.empty()) add(Quoted(ToUtf8(run)));
+    run.clear();
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      constant = "vbCrLf";
+      ++i;
+    }
+    add(*constant);
+  }
+  if (!run.empty() || out.empty()) add(Quoted(ToUtf8(run)));
+  return out;
 }
 
 std::optional<std::string> Written(const Value& v);
@@ -124,10 +179,8 @@ std::optional<std::string> Written(const Value& v) {
       } catch (const Error&) {
         return std::nullopt;  // too far from 1899 to have a text
       }
-    case kText: {
-      if (v.text().find_first_of(u"\r\n") != std::u16string::npos) return std::nullopt;
-      return Quoted(ToUtf8(v.text()));
-    }
+    case kText:
+      return TextLiteral(v.text());
     case kObject:
       if (v.object() == nullptr) return "Nothing";
       return std::nullopt;

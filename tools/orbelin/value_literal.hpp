@@ -14,9 +14,15 @@ namespace orbelin::host {
 // The literal (UTF-8) that, read back by the script parser, makes a Value
 // equal to v: same kind, same payload, arrays element by element. nullopt when
 // no literal does: an object, a typed, unsized or multi-dimensional array, an
-// array holding such a value, a text holding a line break, a number that is
-// not finite, a date with a fraction of a second.
+// array holding such a value, a number that is not finite, a date with a
+// fraction of a second. A text holding a line break or another character a
+// quoted literal cannot show is written with '&' and the constants:
+// "a" & vbCrLf & ChrW(8232).
 std::optional<std::string> LiteralOf(const Value& v);
+
+// A decimal with every place of its scale: CDec("1.50") keeps scale 2, which
+// the shortest text form would lose.
+std::string DecimalText(const Decimal& d);
 
 }  // namespace orbelin::host
 
