@@ -4,7 +4,7 @@
 //   b.AddField(u"First Name");                 // records [First Name]
 //   b.AddField(u"Age");
 //   b.AddTable(u"Customers");
-//   b.AddSimpleWhereClause(u"Last Name", orbelin::Value(u"O'Brien"));
+//   b.AddSimpleWhereClause(u"Last Name", u"O'Brien");
 //   b.AddOrderClause(u"Age", orbelin::Value(true));
 //   b.SQL();  // SELECT [First Name], Age FROM Customers
 //             //   WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC   (one line)
@@ -19,9 +19,12 @@
 // nothing (the Op written back by AddSimpleWhereClause aside).
 // Enumeration-typed properties and parameters take any 32-bit number through
 // a cast (static_cast<CLAUSE_OPERATOR>(n)); the defaults are those of enums.hpp.
+// A value parameter is a ValueView (value_view.hpp): a text, a number or a
+// Value, read where the caller holds it during the call.
 #ifndef ORBELIN_BUILDER_HPP_
 #define ORBELIN_BUILDER_HPP_
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -33,6 +36,7 @@
 #include "orbelin/enums.hpp"
 #include "orbelin/export.hpp"
 #include "orbelin/value.hpp"
+#include "orbelin/value_view.hpp"
 
 namespace orbelin {
 
@@ -112,19 +116,33 @@ class ORBELIN_EXPORT clsOrbelin {
   // ---- Conditions -----------------------------------------------------------
 
   // Records one condition built from a column, an operator and a value:
-  //   AddSimpleWhereClause(u"Name", Value(u"Sm"), {}, CLAUSE_STARTWITH)  ->  Name LIKE 'Sm%'
+  //   AddSimpleWhereClause(u"Name", u"Sm", {}, CLAUSE_STARTWITH)  ->  Name LIKE 'Sm%'
   // CLAUSE_LIKE with a value that is not text compares with "=" instead.
   // Throws Error 25020 for a value of a refused kind, Error 6 at 32767
   // conditions, Error 94 for a null value; nothing is recorded in any case.
-  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
+  void AddSimpleWhereClause(std::u16string_view FieldName, const ValueView& value,
                             std::u16string_view TableName = kOmittedText,
                             CLAUSE_OPERATOR Op = kDefaultOp,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
   // The same, with Op read and written back: a CLAUSE_LIKE on a value that is
   // not text leaves *Op as CLAUSE_EQUALS, even when the call then fails.
-  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
+  void AddSimpleWhereClause(std::u16string_view FieldName, const ValueView& value,
                             std::u16string_view TableName, CLAUSE_OPERATOR* Op,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
+  // A Value is read as it is, without a view of it.
+  template <std::same_as<Value> V>
+  void AddSimpleWhereClause(std::u16string_view FieldName, const V& value,
+                            std::u16string_view TableName = kOmittedText,
+                            CLAUSE_OPERATOR Op = kDefaultOp,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic) {
+    AddConditionOf(FieldName, value, TableName, &Op, Logic);
+  }
+  template <std::same_as<Value> V>
+  void AddSimpleWhereClause(std::u16string_view FieldName, const V& value,
+                            std::u16string_view TableName, CLAUSE_OPERATOR* Op,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic) {
+    AddConditionOf(FieldName, value, TableName, Op, Logic);
+  }
 
   // ---- Column and value lists -----------------------------------------------
 
@@ -137,14 +155,20 @@ class ORBELIN_EXPORT clsOrbelin {
 
   // Records each argument as a value, quoting texts when AutoQuote is on.
   // Every argument is checked first: on Error 25020 nothing is recorded.
+  //   AddValues({u"Smith", 42, name})   a text, a number, a std::u16string
   void AddValues(std::span<const Value> args);
-  void AddValues(std::initializer_list<Value> args) {
+  void AddValues(std::span<const ValueView> args);
+  void AddValues(std::initializer_list<ValueView> args) {
     AddValues(std::span(args.begin(), args.size()));
   }
 
   // Records one value. Throws Error 25020 for a refused kind, 94 for null,
   // 13 for an array; nothing is recorded.
-  void AddValue(const Value& value);
+  void AddValue(const ValueView& value);
+  template <std::same_as<Value> V>
+  void AddValue(const V& value) {
+    AddValueOf(value);
+  }
 
   // Records each element of an array or collection as a column, prefixed by
   // TableName when it is not ""; elements without text are skipped. Throws
@@ -200,7 +224,7 @@ class ORBELIN_EXPORT clsOrbelin {
   //
   //   b.AddField("Prénom");
   //   b.AddTable("Clients");
-  //   b.AddSimpleWhereClause("Ville", orbelin::Value("Zürich"));
+  //   b.AddSimpleWhereClause("Ville", "Zürich");
   //   std::string sql = b.SQLUtf8();  // SELECT Prénom FROM Clients WHERE (Ville = 'Zürich')
   //
   // Each behaves exactly as the UTF-16 operation of the same name: its texts
@@ -217,10 +241,10 @@ class ORBELIN_EXPORT clsOrbelin {
   void AddOrderClause(std::string_view FieldName, const Value& OrderDesc = Value(kDefaultOrderDesc),
                       std::string_view TableName = {});
   void AddComplexWhereClause(std::string_view Clause, WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
-  void AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+  void AddSimpleWhereClause(std::string_view FieldName, const ValueView& value,
                             std::string_view TableName = {}, CLAUSE_OPERATOR Op = kDefaultOp,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
-  void AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+  void AddSimpleWhereClause(std::string_view FieldName, const ValueView& value,
                             std::string_view TableName, CLAUSE_OPERATOR* Op,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
   void ListAddFields(const Value& FieldList, std::string_view TableName);
@@ -234,6 +258,11 @@ class ORBELIN_EXPORT clsOrbelin {
  private:
   friend struct internal::StateAccess;
   friend class clsOrbelinEx;
+
+  // The members above for a Value, which needs no view.
+  void AddValueOf(const Value& value);
+  void AddConditionOf(std::u16string_view FieldName, const Value& value,
+                      std::u16string_view TableName, CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic);
 
   // A clsOrbelinEx's core: the state also keeps where the parameters sit.
   struct Extended {};

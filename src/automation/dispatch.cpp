@@ -101,7 +101,11 @@ constexpr automation::Handler<clsOrbelin> kHandlers[] = {
     {u"ComplexFromClause", K::kPropertyGet, Get<B, std::u16string, &B::ComplexFromClause>},
     {u"TableCount", K::kPropertyGet, Get<B, std::int32_t, &B::TableCount>},
     {u"AddValues", K::kMethod, RunWithAll<B, &B::AddValues>},
-    {u"AddValue", K::kMethod, RunWithValue<B, &B::AddValue>},
+    {u"AddValue", K::kMethod,
+     [](clsOrbelin& b, Arguments& a) -> Value {
+       b.AddValue(a.AsValue(0));
+       return {};
+     }},
     {u"AutoQuote", K::kPropertyGet, Get<B, bool, &B::AutoQuote>},
     {u"AutoQuote", K::kPropertyPut, PutBoolean<B, &B::AutoQuote>},
     {u"AutoLike", K::kPropertyGet, Get<B, bool, &B::AutoLike>},

@@ -40,9 +40,9 @@ bool IsPatternOperator(std::int32_t op) noexcept {
 // three LIKE forms, otherwise as a literal. Gives ConditionParameter::Bits
 // of the form its parameter takes and of whether kBangEscapeSuffix follows
 // the literal. Only a clsOrbelinEx (kExtended) can escape wildcards.
-template <bool kExtended>
+template <bool kExtended, typename Arg>
 [[gnu::always_inline]] inline std::uint32_t AppendConditionValue(
-    internal::ConditionList::Chars& out, const Value& v, ValueKind kind, std::int32_t op,
+    internal::ConditionList::Chars& out, const Arg& v, ValueKind kind, std::int32_t op,
     const internal::BuilderState& s) {
   const internal::EngineProfile& profile = internal::ProfileOf(s);
   if (!IsPatternOperator(op)) {
@@ -50,17 +50,17 @@ template <bool kExtended>
     // (2026-12-22 is 1992), so a date always becomes a literal of the
     // dialect or engine; a Boolean takes the profile's word.
     if (kind == kDate) {
-      out.append(internal::ProfileDate(v, profile));
+      out.append(internal::ProfileDate(internal::ValueOf(v), profile));
       return kKeptBits;
     }
     if (kind == kBoolean) {
-      out.append(internal::ProfileBoolean(v.boolean(), profile));
+      out.append(internal::ProfileBoolean(internal::ValueOf(v).boolean(), profile));
       return kKeptBits;
     }
   }
   // A text is used where it is; any other value is converted first.
   const bool is_text = kind == kText;
-  const std::u16string converted = is_text ? std::u16string() : ToText(v);
+  const std::u16string converted = is_text ? std::u16string() : ToText(internal::ValueOf(v));
   const std::u16string_view text = is_text ? std::u16string_view(v.text()) : converted;
   if (!IsPatternOperator(op)) {
     if (is_text && s.auto_quote) {
@@ -101,9 +101,9 @@ template <bool kExtended>
 // Records a condition whose value passed the checks: a clsOrbelin's as
 // finished text, a clsOrbelinEx's (kExtended) with its settings and where
 // its parameter sits, and the Value of a number, date or Boolean.
-template <bool kExtended>
+template <bool kExtended, typename Arg>
 [[gnu::always_inline]] inline void RecordCondition(internal::BuilderState& s,
-                                                   std::u16string_view FieldName, const Value& v,
+                                                   std::u16string_view FieldName, const Arg& v,
                                                    std::u16string_view TableName,
                                                    CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic) {
   const ValueKind kind = v.kind();
@@ -161,7 +161,9 @@ template <bool kExtended>
     // keeping the Value fail, so that the two stay in step.
     if (keeps_value) {
       try {
-        s.parameters.Make().condition_values.push_back(internal::KeptValue::Of(v, kind));
+        // Only numbers, dates and Booleans are kept, never a text read in place.
+        s.parameters.Make().condition_values.push_back(
+            internal::KeptValue::Of(internal::ValueOf(v), kind));
       } catch (...) {
         s.where_items.truncate(s.where_items.size() - 1);
         throw;
@@ -171,29 +173,26 @@ template <bool kExtended>
 }
 
 // The checks a value passes before its condition is recorded.
-[[gnu::always_inline]] inline void CheckCondition(const internal::BuilderState& s, const Value& v) {
-  if (!internal::IsValidValue(v)) throw Error::FromNumber(kErrInvalidArgumentType);
+template <typename Arg>
+[[gnu::always_inline]] inline void CheckCondition(const internal::BuilderState& s, const Arg& v) {
+  if (!internal::IsValidArgument(v)) throw Error::FromNumber(kErrInvalidArgumentType);
   // The new condition takes position size + 1, a 16-bit number.
   if (s.where_items.size() >= static_cast<std::size_t>(internal::kMaxPosition)) {
     throw Error::FromNumber(kErrOverflow);
   }
 }
 
-}  // namespace
-
-void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
-                                      std::u16string_view TableName, CLAUSE_OPERATOR Op,
-                                      WHERE_CLAUSE_LOGIC Logic) {
-  AddSimpleWhereClause(FieldName, value, TableName, &Op, Logic);
-}
-
-void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
-                                      std::u16string_view TableName, CLAUSE_OPERATOR* Op,
-                                      WHERE_CLAUSE_LOGIC Logic) {
-  internal::BuilderState& s = state();
-  const Value& v = value.deref();
+// Records a condition on either path.
+template <typename Arg>
+void AddCondition(internal::BuilderState& s, std::u16string_view FieldName, const Arg& value,
+                  std::u16string_view TableName, CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic) {
+  const auto& v = internal::LookedThrough(value);
   CheckCondition(s, v);
-  internal::CheckStrictCondition(s, v, Op ? *Op : kDefaultOp, Logic);
+  if (s.strict) [[unlikely]] {
+    const ValueKind kind = v.kind();
+    internal::CheckStrictCondition(s, kind, kind == kText ? std::u16string_view(v.text()) : u"",
+                                   Op ? *Op : kDefaultOp, Logic);
+  }
   // Only a clsOrbelinEx keeps parameters, and only it has the settings the
   // extended path reads.
   if (!s.keeps_parameters) {
@@ -201,6 +200,26 @@ void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value
   } else {
     RecordCondition<true>(s, FieldName, v, TableName, Op, Logic);
   }
+}
+
+}  // namespace
+
+void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const ValueView& value,
+                                      std::u16string_view TableName, CLAUSE_OPERATOR Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
+  AddCondition(state(), FieldName, value, TableName, &Op, Logic);
+}
+
+void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const ValueView& value,
+                                      std::u16string_view TableName, CLAUSE_OPERATOR* Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
+  AddCondition(state(), FieldName, value, TableName, Op, Logic);
+}
+
+void clsOrbelin::AddConditionOf(std::u16string_view FieldName, const Value& value,
+                                std::u16string_view TableName, CLAUSE_OPERATOR* Op,
+                                WHERE_CLAUSE_LOGIC Logic) {
+  AddCondition(state(), FieldName, value, TableName, Op, Logic);
 }
 
 }  // namespace orbelin

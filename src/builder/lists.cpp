@@ -23,11 +23,11 @@ namespace {
 // the position overflow once the last one has been handled.
 constexpr std::size_t kMaxArguments = 32768;
 
-void CheckArgumentCount(std::span<const Value> args) {
-  if (args.size() > kMaxArguments) throw Error::FromNumber(kErrOverflow);
+void CheckArgumentCount(std::size_t count) {
+  if (count > kMaxArguments) throw Error::FromNumber(kErrOverflow);
 }
-void CheckPositionAfterPass(std::span<const Value> args) {
-  if (args.size() == kMaxArguments) throw Error::FromNumber(kErrOverflow);
+void CheckPositionAfterPass(std::size_t count) {
+  if (count == kMaxArguments) throw Error::FromNumber(kErrOverflow);
 }
 
 // Records the entry of AddValue and AddValues for one checked argument.
@@ -41,7 +41,8 @@ void CheckPositionAfterPass(std::span<const Value> args) {
 //  - anything else becomes its text, quoted when it is a text and AutoQuote
 //    is on. A null fails with Error 94 otherwise, an array with Error 13.
 // The forms are the state's profile's.
-[[gnu::always_inline]] inline void AppendValueEntry(internal::BuilderState& s, const Value& v) {
+template <typename Arg>
+[[gnu::always_inline]] inline void AppendValueEntry(internal::BuilderState& s, const Arg& v) {
   switch (v.kind()) {
     case kEmpty:
       s.value_items.push_back(Value());
@@ -53,10 +54,11 @@ void CheckPositionAfterPass(std::span<const Value> args) {
       }
       break;
     case kDate:
-      s.value_items.AddText(internal::StateDate(v, s));
+      s.value_items.AddText(internal::StateDate(internal::ValueOf(v), s));
       return;
     case kBoolean:
-      s.value_items.AddText(internal::ProfileBoolean(v.boolean(), internal::ProfileOf(s)));
+      s.value_items.AddText(
+          internal::ProfileBoolean(internal::ValueOf(v).boolean(), internal::ProfileOf(s)));
       return;
     case kText:
       if (s.auto_quote) {
@@ -69,19 +71,20 @@ void CheckPositionAfterPass(std::span<const Value> args) {
     default:
       break;
   }
-  s.value_items.AddText(ToText(v));
+  s.value_items.AddText(ToText(internal::ValueOf(v)));
 }
 
 // An engine refuses some texts and dates (Error 25080); a call that records
 // several values checks them all first, so that such a refusal records
 // nothing of the call.
-void CheckWritable(const internal::BuilderState& s, const Value& arg, bool with_dates) {
-  const Value& v = arg.deref();
+template <typename Arg>
+void CheckWritable(const internal::BuilderState& s, const Arg& arg, bool with_dates) {
+  const auto& v = internal::LookedThrough(arg);
   const internal::EngineProfile& profile = internal::ProfileOf(s);
   if (v.kind() == kText && s.auto_quote) {
     internal::CheckProfileText(v.text(), profile);
   } else if (v.kind() == kDate && with_dates && profile.checks_date_range) {
-    internal::CheckEngineDate(v);
+    internal::CheckEngineDate(internal::ValueOf(v));
   }
 }
 
@@ -91,7 +94,8 @@ void CheckWritable(const internal::BuilderState& s, const Value& arg, bool with_
 // off), or a value of a kind without a literal, is no parameter. A quoted
 // text needs no record. The entry goes in first and is dropped again should
 // the record fail, so that the two stay in step.
-void AddValueEntryWithRecord(internal::BuilderState& s, const Value& v) {
+template <typename Arg>
+void AddValueEntryWithRecord(internal::BuilderState& s, const Arg& v) {
   const bool text = v.kind() == kText;
   AppendValueEntry(s, v);
   // Empty, and a null that got this far, are kept as a Value, whose form
@@ -102,7 +106,7 @@ void AddValueEntryWithRecord(internal::BuilderState& s, const Value& v) {
     internal::ParameterRecords& records = s.parameters.Make();
     if (!text && internal::IsParameterKind(v.kind())) {
       records.kept_values.push_back(
-          {.entry = entry, .value = internal::KeptValue::Of(v, v.kind())});
+          {.entry = entry, .value = internal::KeptValue::Of(internal::ValueOf(v), v.kind())});
     } else {
       records.inline_texts.push_back(entry);
     }
@@ -112,8 +116,9 @@ void AddValueEntryWithRecord(internal::BuilderState& s, const Value& v) {
   }
 }
 
-void AddValueEntry(internal::BuilderState& s, const Value& arg) {
-  const Value& v = arg.deref();
+template <typename Arg>
+void AddValueEntry(internal::BuilderState& s, const Arg& arg) {
+  const auto& v = internal::LookedThrough(arg);
   if (s.keeps_parameters) [[unlikely]] {
     AddValueEntryWithRecord(s, v);
     return;
@@ -148,6 +153,30 @@ void RecordValuesAllOrNothingOnBadAlloc(internal::BuilderState& s, Record&& reco
   }
 }
 
+// AddValues of Values or of views of them.
+template <typename Arg>
+void RecordValues(internal::BuilderState& s, std::span<const Arg> args) {
+  CheckArgumentCount(args.size());
+  // Every argument is checked before any is recorded; a conversion that fails
+  // in the second pass leaves the values before it recorded.
+  for (const Arg& arg : args) {
+    if (!internal::IsValidArgument(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
+  }
+  CheckPositionAfterPass(args.size());
+  if (internal::ProfileOf(s).ChecksValues()) [[unlikely]] {
+    for (const Arg& arg : args) CheckWritable(s, arg, /*with_dates=*/true);
+  }
+  RecordValuesAllOrNothingOnBadAlloc(s, [&] {
+    for (const Arg& arg : args) AddValueEntry(s, arg);
+  });
+}
+
+template <typename Arg>
+void RecordValue(internal::BuilderState& s, const Arg& value) {
+  if (!internal::IsValidArgument(value)) throw Error::FromNumber(kErrInvalidArgumentType);
+  AddValueEntry(s, value);
+}
+
 void RequireList(const Value& list) {
   if (internal::ShapeOf(list) == internal::ListShape::kNotAList) {
     throw Error::FromNumber(kErrListRequired);
@@ -158,7 +187,7 @@ void RequireList(const Value& list) {
 
 void clsOrbelin::AddFields(std::span<const Value> args) {
   internal::BuilderState& s = state();
-  CheckArgumentCount(args);
+  CheckArgumentCount(args.size());
   // Each argument is recorded before the next one is looked at, so a refused
   // argument leaves the ones before it recorded.
   RecordAllOrNothingOnBadAlloc(s.field_items, [&] {
@@ -167,31 +196,14 @@ void clsOrbelin::AddFields(std::span<const Value> args) {
       s.field_items.push_back(internal::StateName(ToText(arg), s));
     }
   });
-  CheckPositionAfterPass(args);
+  CheckPositionAfterPass(args.size());
 }
 
-void clsOrbelin::AddValues(std::span<const Value> args) {
-  internal::BuilderState& s = state();
-  CheckArgumentCount(args);
-  // Every argument is checked before any is recorded; a conversion that fails
-  // in the second pass leaves the values before it recorded.
-  for (const Value& arg : args) {
-    if (!internal::IsValidValue(arg)) throw Error::FromNumber(kErrInvalidArgumentType);
-  }
-  CheckPositionAfterPass(args);
-  if (internal::ProfileOf(s).ChecksValues()) [[unlikely]] {
-    for (const Value& arg : args) CheckWritable(s, arg, /*with_dates=*/true);
-  }
-  RecordValuesAllOrNothingOnBadAlloc(s, [&] {
-    for (const Value& arg : args) AddValueEntry(s, arg);
-  });
-}
+void clsOrbelin::AddValues(std::span<const Value> args) { RecordValues(state(), args); }
+void clsOrbelin::AddValues(std::span<const ValueView> args) { RecordValues(state(), args); }
 
-void clsOrbelin::AddValue(const Value& value) {
-  internal::BuilderState& s = state();
-  if (!internal::IsValidValue(value)) throw Error::FromNumber(kErrInvalidArgumentType);
-  AddValueEntry(s, value);
-}
+void clsOrbelin::AddValue(const ValueView& value) { RecordValue(state(), value); }
+void clsOrbelin::AddValueOf(const Value& value) { RecordValue(state(), value); }
 
 void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view TableName) {
   internal::BuilderState& s = state();

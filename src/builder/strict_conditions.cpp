@@ -41,13 +41,12 @@ bool HasNoLiteral(std::u16string_view text, const BuilderState& s) {
 
 }  // namespace
 
-void CheckStrictCondition(const BuilderState& s, const Value& v, std::int32_t op,
-                          std::int32_t logic) {
+void CheckStrictCondition(const BuilderState& s, ValueKind kind, std::u16string_view text,
+                          std::int32_t op, std::int32_t logic) {
   if (!s.strict) return;
   if (!IsOperator(op) || !IsLogic(logic)) throw Error::FromNumber(kErrNotEnumerationMember);
-  const ValueKind kind = v.kind();
   if (kind == kEmpty && !s.null_comparisons) throw Error::FromNumber(kErrConditionWithoutValue);
-  if (kind == kText && IsPattern(op) && HasNoLiteral(v.text(), s)) {
+  if (kind == kText && IsPattern(op) && HasNoLiteral(text, s)) {
     throw Error::FromNumber(kErrPatternMatchesAll);
   }
 }

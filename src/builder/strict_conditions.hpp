@@ -21,8 +21,9 @@ namespace orbelin::internal {
 //         engine (% and _, or * and ? for Access through DAO and the
 //         generic Access dialect) once EscapeWildcards has escaped its own.
 // Does nothing unless s.strict.
-void CheckStrictCondition(const BuilderState& s, const Value& v, std::int32_t op,
-                          std::int32_t logic);
+// The value is given by its kind and, for a text, the text.
+void CheckStrictCondition(const BuilderState& s, ValueKind kind, std::u16string_view text,
+                          std::int32_t op, std::int32_t logic);
 
 // A written condition: 25120 for a logic that is no member, 25110 for a
 // clause that is empty or only blanks. Does nothing unless s.strict.

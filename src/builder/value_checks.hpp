@@ -8,6 +8,7 @@
 
 #include "orbelin/error.hpp"
 #include "orbelin/value.hpp"
+#include "orbelin/value_view.hpp"
 
 namespace orbelin::internal {
 
@@ -84,6 +85,21 @@ bool HasText(const Value& v);
 //   IsValidValue(Value::NewCollection({1, Value::Missing()})) false
 // Throws what WalkList throws; raises nothing of its own.
 bool IsValidValue(const Value& v);
+
+// A value argument arrives as a Value or as a ValueView; the members that
+// record one are written once over both, through these. A Value is read
+// exactly as before views existed, and a view of a text never reaches
+// ValueOf, which only the kinds other than text call for.
+inline bool IsValidArgument(const Value& v) { return IsValidValue(v); }
+inline bool IsValidArgument(const ValueView& v) {
+  return v.value() == nullptr || IsValidValue(*v.value());
+}
+inline const Value& ValueOf(const Value& v) noexcept { return v.deref(); }
+inline const Value& ValueOf(const ValueView& v) noexcept { return v.value()->deref(); }
+// The argument with any reference looked through (a view looks through
+// references as it is read).
+inline const Value& LookedThrough(const Value& v) noexcept { return v.deref(); }
+inline const ValueView& LookedThrough(const ValueView& v) noexcept { return v; }
 
 // The check of one item of a list that IsValidValue examines as one Value:
 // refuses error codes, data objects, records, machine-size integers and

@@ -41,10 +41,12 @@ inline std::u16string StateName(std::u16string_view name, const BuilderState& s)
   return ProfileName(name, ProfileOf(s), s.auto_bracket);
 }
 
-// The column text as the state's profile writes it.
+// The column text as the state's profile writes it. Inlined: a condition's
+// recording is too large for the compiler to take it in by itself.
 template <typename Out>
-void AppendStateColumn(Out& out, std::u16string_view field, std::u16string_view table,
-                       const BuilderState& s) {
+[[gnu::always_inline]] inline void AppendStateColumn(Out& out, std::u16string_view field,
+                                                     std::u16string_view table,
+                                                     const BuilderState& s) {
   AppendProfileColumn(out, field, table, ProfileOf(s), s.auto_bracket);
 }
 
