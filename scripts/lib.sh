@@ -4,7 +4,10 @@ ORBELIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc)}"
 
 # Installs the Debian packages that are not installed yet (as root, or through
-# sudo when there is one).
+# sudo when there is one). apt-get waits up to ten minutes for the package
+# lock, so a machine updating itself does not fail the command at once.
+# Without root or sudo it stops with one line naming what to install.
+APT_WAIT=(-o DPkg::Lock::Timeout=600)
 ensure_packages() {
   local missing=()
   for p in "$@"; do
@@ -12,17 +15,27 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "error: neither root nor sudo; install these first: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
   echo "==> installing ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  $sudo apt-get "${APT_WAIT[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${APT_WAIT[@]}" install -y -qq \
+    --no-install-recommends "${missing[@]}" >/dev/null
 }
+
+# What the library and the host need, and no more: the quick start.
+HOST_PACKAGES=(build-essential cmake ninja-build)
 
 # The packages the default build needs: the library, host, tests (GoogleTest,
 # SQLite), benchmarks and fuzz replay (LLVM's FuzzedDataProvider header).
 ensure_build_packages() {
-  ensure_packages build-essential cmake ninja-build git python3 libgtest-dev googletest \
-    libsqlite3-dev libbenchmark-dev libclang-rt-dev
+  ensure_packages "${HOST_PACKAGES[@]}" git python3 libgtest-dev googletest libsqlite3-dev \
+    libbenchmark-dev libclang-rt-dev
 }
 
 # Everything the whole test run needs, installed at once so that no stage
@@ -33,7 +46,7 @@ ensure_test_packages() {
   dpkg --print-foreign-architectures | grep -qx i386 || { [ "$(id -u)" -eq 0 ] || sudo=sudo; ${sudo:-} dpkg --add-architecture i386; }
   ensure_packages clang clang-format valgrind \
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 wine64-tools libwine-dev \
-    postgresql mariadb-server libpq-dev libmariadb-dev pkg-config mkdocs
+    postgresql mariadb-server libpq-dev libmariadb-dev pkg-config python3-mysqldb mkdocs
 }
 
 # Configures and builds the native tree in $1 with the remaining arguments.

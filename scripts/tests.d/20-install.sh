@@ -73,9 +73,47 @@ if grep -q 'orbelin::internal' <<<"$exported"; then
   grep 'orbelin::internal' <<<"$exported" | head -20
   exit 1
 fi
+# ORBELIN_BUILD_TOOLS=OFF builds no tool at all.
+tools_built="$(find "$shared_dir/tools" -type f -perm -u+x 2>/dev/null || true)"
+if [ -n "$tools_built" ]; then
+  echo "ORBELIN_BUILD_TOOLS=OFF built tools: $tools_built"; exit 1
+fi
 public=$(grep -c ' orbelin::' <<<"$exported" || true)
 echo "ok $(basename "$library"): SONAME $soname, $public public symbols, none of orbelin::internal"
 check_consumer "$shared_prefix" shared
+
+echo "-- added with add_subdirectory: no install rules unless ORBELIN_INSTALL=ON"
+parent="$work/parent"
+mkdir -p "$parent"
+cat >"$parent/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(Parent LANGUAGES CXX)
+add_subdirectory("$ORBELIN_ROOT" orbelin)
+add_executable(app app.cpp)
+target_link_libraries(app PRIVATE Orbelin::orbelin)
+install(TARGETS app)
+EOF
+printf '#include <orbelin/orbelin.hpp>\nint main() { return orbelin::clsOrbelin().SQL().empty(); }\n' \
+  >"$parent/app.cpp"
+for install_rules in default ON; do
+  flags=()
+  [ "$install_rules" = ON ] && flags=(-DORBELIN_INSTALL=ON)
+  rm -rf "$parent/build" "$parent/prefix"
+  cmake -S "$parent" -B "$parent/build" -G Ninja "${flags[@]}" >/dev/null
+  cmake --build "$parent/build" -j "$JOBS" >/dev/null
+  cmake --install "$parent/build" --prefix "$parent/prefix" >/dev/null
+  installed="$(cd "$parent/prefix" && find . -type f | sort | tr '\n' ' ')"
+  if [ "$install_rules" = default ] && [ "$installed" != "./bin/app " ]; then
+    echo "a parent project installed Orbelin's files too: $installed"; exit 1
+  fi
+  if [ "$install_rules" = ON ] && ! grep -q "include/orbelin/orbelin.hpp" <<<"$installed"; then
+    echo "ORBELIN_INSTALL=ON under add_subdirectory installed no headers: $installed"; exit 1
+  fi
+  if [ -n "$(find "$parent/build/orbelin/tools" -type f -perm -u+x 2>/dev/null)" ]; then
+    echo "add_subdirectory built Orbelin's tools"; exit 1
+  fi
+done
+echo "ok add_subdirectory: only the parent's files installed; ORBELIN_INSTALL=ON adds the package"
 
 echo "-- installed host"
 host="$static_prefix/bin/orbelin"

@@ -25,7 +25,12 @@ Usage:
                                               each script gives byte for byte the
                                               same output, errors and status with
                                               --class PROGID as without it
+    run_golden.py HOST --json SCRIPT...       each script's --format json output
+                                              is JSON Lines which, decoded,
+                                              gives the --transcript output
+                                              value by value, and the same status
 """
+import json
 import os
 import subprocess
 import sys
@@ -163,6 +168,142 @@ def check_same_output(host, prog_id, paths):
     return ok
 
 
+# ---- --format json against the literal mode ---------------------------------
+# Numbers are kept as the host wrote them: its JSON numbers are the shortest
+# digits, the same as its text form of a double.
+def decode(line):
+    return json.loads(line, parse_float=lambda t: t, parse_int=lambda t: t)
+
+
+def unpaired_surrogates_replaced(text):
+    """What the host's UTF-8 output shows of a text: a lone surrogate as U+FFFD."""
+    return text.encode("utf-16", "surrogatepass").decode("utf-16", "replace")
+
+
+def units(text):
+    data = text.encode("utf-16-le", "surrogatepass")
+    return [int.from_bytes(data[i:i + 2], "little") for i in range(0, len(data), 2)]
+
+
+def text_literal(text):
+    """The literal Print writes in an array: quoted runs joined with '&'."""
+    pieces, run, u = [], [], units(text)
+    names = {13: "vbCr", 10: "vbLf", 9: "vbTab", 0: "vbNullChar"}
+
+    def flush():
+        if run:
+            s = bytes(b for unit in run for b in unit.to_bytes(2, "little")).decode(
+                "utf-16-le", "surrogatepass")
+            pieces.append('"' + s.replace('"', '""') + '"')
+            run.clear()
+    i = 0
+    while i < len(u):
+        c = u[i]
+        pair = 0xD800 <= c <= 0xDBFF and i + 1 < len(u) and 0xDC00 <= u[i + 1] <= 0xDFFF
+        if pair:
+            run += u[i:i + 2]
+            i += 2
+            continue
+        if c in names or c < 0x20 or c in (0x85, 0x2028, 0x2029) or 0xD800 <= c <= 0xDFFF:
+            flush()
+            if c == 13 and i + 1 < len(u) and u[i + 1] == 10:
+                pieces.append("vbCrLf")
+                i += 1
+            else:
+                pieces.append(names.get(c, f"ChrW({c})"))
+        else:
+            run.append(c)
+        i += 1
+    flush()
+    return " & ".join(pieces) or '""'
+
+
+def real_literal(token):
+    return token if any(c in token for c in ".e") else token + ".0"
+
+
+def literal(v):
+    t, x = v["type"], v.get("value")
+    simple = {"empty": "Empty", "null": "Null", "nothing": "Nothing"}
+    if t in simple:
+        return simple[t]
+    if t == "boolean":
+        return "True" if x else "False"
+    if t == "int32":
+        return x
+    wrapped = {"int16": "CInt", "byte": "CByte", "intptr": "CIntPtr", "error": "CErr"}
+    if t in wrapped:
+        return f"{wrapped[t]}({x})"
+    if t in ("single", "double"):
+        return f"{'CSng' if t == 'single' else 'CDbl'}({real_literal(x)})"
+    if t in ("currency", "decimal", "date"):
+        name = {"currency": "CCur", "decimal": "CDec", "date": "CDate"}[t]
+        return f'{name}("{x.replace("T", " ") if t == "date" else x}")'
+    if t == "text":
+        return text_literal(x)
+    if t == "array":
+        inner = ", ".join(literal(e) for e in x)
+        lower = int(v["lower"])
+        return f"Array({inner})" if lower == 0 else (
+            f"ArrayFrom({lower}{', ' if inner else ''}{inner})")
+    raise ValueError(f"unknown type {t}")
+
+
+def display(v):
+    """The line the literal mode prints for the typed value v."""
+    t, x = v["type"], v.get("value")
+    if t in ("error", "nothing"):
+        return "Error 13: Type mismatch"  # no text form at the top level
+    if t == "array":
+        return literal(v)
+    if t == "text":
+        return unpaired_surrogates_replaced(x)
+    if t == "decimal":
+        return x.rstrip("0").rstrip(".") if "." in x else x
+    if t == "date":
+        return x.replace("T", " ")
+    if t == "boolean":
+        return "True" if x else "False"
+    return {"empty": "", "null": "Null"}.get(t, x)
+
+
+def check_json(host, path):
+    _, options, status = expectations(path)
+    literal_run = run(host, ["--transcript"] + options + [path])
+    json_run = run(host, ["--format", "json"] + options + [path])
+    failures, rebuilt = [], []
+    for n, line in enumerate(json_run[1].split("\n")[:-1], 1):
+        try:
+            obj = decode(line)
+        except ValueError as e:
+            failures.append(f"  JSON line {n} does not parse ({e}): {line}")
+            continue
+        if not isinstance(obj, dict) or "line" not in obj:
+            failures.append(f"  JSON line {n} is not an object with a line: {line}")
+        elif "print" in obj:
+            rebuilt.extend(display(obj["print"]).split("\n"))
+        elif "error" in obj:
+            rebuilt.append(f"Error {obj['error']['number']}: {obj['error']['description']}")
+        elif "syntax_error" not in obj:
+            failures.append(f"  JSON line {n} is neither a print nor an error: {line}")
+    want = literal_run[1].split("\n")[:-1]
+    for i in range(max(len(want), len(rebuilt))):
+        a = want[i] if i < len(want) else None
+        b = rebuilt[i] if i < len(rebuilt) else None
+        if a != b:
+            failures.append(f"  line {i + 1}: literal -->|{a}|<--, from JSON -->|{b}|<--")
+    # --transcript makes failed calls status 0; JSON keeps the default mode's.
+    default_status = run(host, options + [path])[0]
+    if json_run[0] != default_status:
+        failures.append(f"  exit status {json_run[0]}, the default mode's is {default_status}")
+    if failures:
+        print(f"{path}: --format json FAILED")
+        print("\n".join(failures[:20]))
+        return False
+    print(f"{path}: {len(rebuilt)} JSON lines give the literal output")
+    return True
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
@@ -174,6 +315,8 @@ def main(argv):
         return 0 if check_command_line(host, argv[3]) else 1
     if argv[2] == "--same-output":
         return 0 if check_same_output(host, argv[3], argv[4:]) else 1
+    if argv[2] == "--json":
+        return 0 if all([check_json(host, p) for p in argv[3:]]) else 1
     results = [check_golden(host, p) for p in argv[2:]]
     return 0 if all(results) else 1
 

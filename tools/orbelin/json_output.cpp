@@ -105,7 +105,10 @@ std::string JsonString(std::u16string_view text) {
       continue;
     }
     const bool lone = c >= 0xD800 && c <= 0xDFFF;
-    if (c >= 0x20 && c != u'"' && c != u'\\' && c != 0x2028 && c != 0x2029 && !lone) continue;
+    // U+0085, U+2028 and U+2029 are escaped too: readers that split lines on
+    // them would cut a JSON line in two.
+    if (c >= 0x20 && c != u'"' && c != u'\\' && c != 0x85 && c != 0x2028 && c != 0x2029 && !lone)
+      continue;
     flush(i);
     run = i + 1;
     switch (c) {
@@ -174,7 +177,10 @@ std::string JsonValue(const Value& v) {
       return Typed("text", JsonString(v.text()));
     case kErrorCode:
       return Typed("error", std::to_string(v.error_code()));
-    default:  // objects, records, data objects
+    case kObject:  // the null object reference has a form, as it has a literal
+      if (v.object() == nullptr) return "{\"type\":\"nothing\"}";
+      throw Error::FromNumber(kErrTypeMismatch);
+    default:  // records, data objects
       throw Error::FromNumber(kErrTypeMismatch);
   }
 }

@@ -19,9 +19,10 @@ namespace orbelin::host {
 // escape, every other character as itself or its escape.
 std::string JsonString(std::u16string_view text);
 
-// The typed form of v. Throws Error 13 for a Value with none: an object, a
-// typed, unsized or multi-dimensional array, or an array holding one; Error 6
-// for a date too far from 1899-12-30 to be written.
+// The typed form of v ({"type":"nothing"} for the null object reference).
+// Throws Error 13 for a Value with none: an object, a record, a data object,
+// a typed, unsized or multi-dimensional array, or an array holding one;
+// Error 6 for a date too far from 1899-12-30 to be written.
 std::string JsonValue(const Value& v);
 
 // {"line":N,"print":VALUE}
