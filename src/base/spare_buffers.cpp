@@ -8,6 +8,7 @@
 namespace orbelin::internal {
 namespace {
 
+#ifndef _WIN32
 // A kept buffer starts with this record.
 struct Spare {
   Spare* next;
@@ -77,8 +78,18 @@ SpareStore::~SpareStore() {
   }
 }
 
+#endif
 }  // namespace
 
+#ifdef _WIN32
+// Windows keeps no spares: there the library is a DLL that may be unloaded
+// from inside a thread's exit, where a thread-local object with a destructor
+// would be destroyed twice; and the allocator there is not glibc's, whose
+// trimming the store works around.
+void* TakeSpareBuffer(std::size_t&) noexcept { return nullptr; }
+
+void KeepSpareBuffer(void* buffer, std::size_t) noexcept { std::free(buffer); }
+#else
 void* TakeSpareBuffer(std::size_t& bytes) noexcept {
   return store_gone ? nullptr : store.Take(bytes);
 }
@@ -90,5 +101,6 @@ void KeepSpareBuffer(void* buffer, std::size_t bytes) noexcept {
     store.Keep(buffer, bytes);
   }
 }
+#endif
 
 }  // namespace orbelin::internal

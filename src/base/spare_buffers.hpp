@@ -9,6 +9,7 @@
 // system (its trim threshold is twice its largest mmap'ed block, which the
 // statement text alone reaches), so every statement would fault its pages in
 // anew. Kept buffers stay resident and are written again without a fault.
+// Windows builds keep none (see spare_buffers.cpp).
 #ifndef ORBELIN_BASE_SPARE_BUFFERS_HPP_
 #define ORBELIN_BASE_SPARE_BUFFERS_HPP_
 

@@ -87,7 +87,7 @@ CallArguments::CallArguments(const DISPPARAMS& params, std::size_t parameter_cou
   if (has_put) values_.push_back(put);
 }
 
-HRESULT CallArguments::Check(const DISPPARAMS& params, std::size_t parameter_count) const noexcept {
+HRESULT CallArguments::Check(const DISPPARAMS& params, std::size_t parameter_count) noexcept {
   const UINT named = params.cNamedArgs;
   if (named > params.cArgs) return DISP_E_BADPARAMCOUNT;
   if ((params.cArgs && !params.rgvarg) || (named && !params.rgdispidNamedArgs)) return E_INVALIDARG;
@@ -95,6 +95,9 @@ HRESULT CallArguments::Check(const DISPPARAMS& params, std::size_t parameter_cou
   bool has_put = false;
   for (UINT j = 0; j < named; ++j) {
     const DISPID id = params.rgdispidNamedArgs[j];
+    // The named argument j is rgvarg[j]: that is the position a client is
+    // told of.
+    bad_argument_ = j;
     if (id == DISPID_PROPERTYPUT) {
       if (has_put) return DISP_E_PARAMNOTFOUND;
       has_put = true;
@@ -108,6 +111,7 @@ HRESULT CallArguments::Check(const DISPPARAMS& params, std::size_t parameter_cou
       if (params.rgdispidNamedArgs[k] == id) return DISP_E_PARAMNOTFOUND;
     }
   }
+  bad_argument_.reset();
   return S_OK;
 }
 
@@ -115,13 +119,8 @@ Value CallArguments::Argument(VARIANT& v) {
   if (!(v.vt & VT_BYREF)) return ToValue(v);
   // The innermost of a chain of variant references is the caller's
   // variable; a script passes an array element or a variable that way.
-  VARIANT* target = &v;
-  VARIANT current = v;
-  while (current.vt == (VT_BYREF | VT_VARIANT)) {
-    if (!current.pvarVal) Fail(kErrTypeMismatch);
-    target = current.pvarVal;
-    current = LoadUnaligned<VARIANT>(target);
-  }
+  VARIANT* target = InnermostVariant(&v);
+  const VARIANT current = LoadUnaligned<VARIANT>(target);
   Value& copy = copies_.emplace_back(ToValue(current));
   targets_.push_back({target, &copy, copy});
   return Value::Ref(copy);

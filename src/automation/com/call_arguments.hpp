@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,15 +31,18 @@ class CallArguments {
   // positionally gives DISP_E_PARAMNOTFOUND through status(); more named
   // arguments than arguments DISP_E_BADPARAMCOUNT. Nothing is converted or
   // sized before those checks pass. Throws Error for an argument that has no
-  // Value.
+  // Value (13 for a by-reference chain that loops).
   CallArguments(const DISPPARAMS& params, std::size_t parameter_count);
 
   HRESULT status() const noexcept { return status_; }
+  // With DISP_E_PARAMNOTFOUND: the index in rgvarg of the named argument at
+  // fault.
+  std::optional<UINT> bad_argument() const noexcept { return bad_argument_; }
   std::span<Value> values() noexcept { return values_; }
   void WriteBack();
 
  private:
-  HRESULT Check(const DISPPARAMS& params, std::size_t parameter_count) const noexcept;
+  HRESULT Check(const DISPPARAMS& params, std::size_t parameter_count) noexcept;
   Value Argument(VARIANT& v);
 
   struct Target {
@@ -48,6 +52,7 @@ class CallArguments {
   };
 
   HRESULT status_ = S_OK;
+  std::optional<UINT> bad_argument_;
   std::deque<Value> copies_;  // stable addresses for the references
   std::vector<Target> targets_;
   std::vector<Value> values_;

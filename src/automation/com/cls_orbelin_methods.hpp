@@ -35,7 +35,7 @@ HRESULT Guard(std::u16string_view source, F&& body) noexcept {
   } catch (const Error& e) {
     return ReportError(e.number(), e.description(), source);
   } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+    return ReportError(kErrOutOfMemory, StandardDescription(kErrOutOfMemory), source);
   } catch (...) {
     return E_UNEXPECTED;
   }
@@ -102,9 +102,10 @@ class ClsOrbelinMethods : public ComObject<Derived, Interface, ISupportErrorInfo
   }
 
   STDMETHODIMP Invoke(DISPID member, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
-                      VARIANT* result, EXCEPINFO* exception, UINT*) override {
+                      VARIANT* result, EXCEPINFO* exception, UINT* arg_error) override {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    return InvokeLateBound(*object_, Source(), member, flags, params, result, exception);
+    return InvokeLateBound(*object_, Identity(), Source(), member, flags, params, result, exception,
+                           arg_error);
   }
 
   // ---- ISupportErrorInfo -------------------------------------------------------
@@ -191,15 +192,15 @@ class ClsOrbelinMethods : public ComObject<Derived, Interface, ISupportErrorInfo
 
   STDMETHODIMP ListAddFields(VARIANT FieldList, BSTR TableName) override {
     return methods::Guard(
-        Source(), [&] { builder().ListAddFields(ToValue(FieldList), methods::Text(TableName)); });
+        Source(), [&] { builder().ListAddFields(List(FieldList), methods::Text(TableName)); });
   }
 
   STDMETHODIMP ListAddValues(VARIANT ValueList) override {
-    return methods::Guard(Source(), [&] { builder().ListAddValues(ToValue(ValueList)); });
+    return methods::Guard(Source(), [&] { builder().ListAddValues(List(ValueList)); });
   }
 
   STDMETHODIMP AddFields(SAFEARRAY** args) override {
-    return methods::Guard(Source(), [&] { builder().AddFields(methods::ParamArray(args)); });
+    return methods::Guard(Source(), [&] { builder().AddFields(Items(args)); });
   }
 
   STDMETHODIMP put_ComplexFromClause(BSTR value) override {
@@ -217,7 +218,7 @@ class ClsOrbelinMethods : public ComObject<Derived, Interface, ISupportErrorInfo
   }
 
   STDMETHODIMP AddValues(SAFEARRAY** args) override {
-    return methods::Guard(Source(), [&] { builder().AddValues(methods::ParamArray(args)); });
+    return methods::Guard(Source(), [&] { builder().AddValues(Items(args)); });
   }
 
   STDMETHODIMP AddValue(VARIANT Value) override {
@@ -281,6 +282,19 @@ class ClsOrbelinMethods : public ComObject<Derived, Interface, ISupportErrorInfo
   AutomationObject& object() noexcept { return *object_; }
   clsOrbelin& builder() noexcept { return object_->builder(); }
   static std::u16string_view Source() noexcept { return Derived::kProgId; }
+  IUnknown* Identity() noexcept { return static_cast<Interface*>(this); }
+
+  // A list argument; one that holds this object is refused (25030).
+  orbelin::Value List(const VARIANT& list) {
+    orbelin::Value v = ToValue(list);
+    RefuseSelfInList(v, Identity());
+    return v;
+  }
+  std::vector<orbelin::Value> Items(SAFEARRAY** args) {
+    std::vector<orbelin::Value> items = methods::ParamArray(args);
+    for (const orbelin::Value& v : items) RefuseSelfInList(v, Identity());
+    return items;
+  }
 
  private:
   std::unique_ptr<AutomationObject> object_;

@@ -71,16 +71,33 @@ HRESULT NamesToIds(const AutomationObject& object, LPOLESTR* names, UINT count,
 // client reports as 438, and named arguments that name no parameter theirs
 // (DISP_E_PARAMNOTFOUND, DISP_E_BADPARAMCOUNT), checked before anything is
 // converted.
-HRESULT InvokeLateBound(AutomationObject& object, std::u16string_view source, DISPID member,
-                        WORD flags, DISPPARAMS* params, VARIANT* result,
-                        EXCEPINFO* exception) noexcept {
+HRESULT InvokeLateBound(AutomationObject& object, IUnknown* self, std::u16string_view source,
+                        DISPID member, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* exception, UINT* arg_error) noexcept {
   DISPPARAMS no_arguments = {};
   if (!params) params = &no_arguments;
+  const auto fail = [&](std::int32_t number, std::u16string_view description) noexcept {
+    ReportError(number, description, source);
+    if (exception) {
+      *exception = EXCEPINFO{};
+      exception->scode = ErrorStatus(number);
+      try {
+        exception->bstrSource = Bstr(source).Detach();
+        exception->bstrDescription = Bstr(description).Detach();
+      } catch (const std::bad_alloc&) {  // the number alone then
+      }
+    }
+    return DISP_E_EXCEPTION;
+  };
   try {
     const auto limit = NamedParameterLimit(object, member);
     if (!limit) return DISP_E_MEMBERNOTFOUND;
     CallArguments args(*params, *limit);
-    if (FAILED(args.status())) return args.status();
+    if (FAILED(args.status())) {
+      if (arg_error && args.bad_argument()) *arg_error = *args.bad_argument();
+      return args.status();
+    }
+    for (const Value& v : args.values()) RefuseSelfInList(v, self);
     Value answer;
     try {
       answer = object.Invoke(member, flags, args.values());
@@ -97,16 +114,9 @@ HRESULT InvokeLateBound(AutomationObject& object, std::u16string_view source, DI
     return S_OK;
   } catch (const Error& e) {
     if (e.number() == kErrNotSupported) return DISP_E_MEMBERNOTFOUND;
-    ReportError(e.number(), e.description(), source);
-    if (exception) {
-      *exception = EXCEPINFO{};
-      exception->scode = ErrorStatus(e.number());
-      exception->bstrSource = Bstr(source).Detach();
-      exception->bstrDescription = Bstr(e.description()).Detach();
-    }
-    return DISP_E_EXCEPTION;
+    return fail(e.number(), e.description());
   } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+    return fail(kErrOutOfMemory, StandardDescription(kErrOutOfMemory));
   } catch (...) {
     return E_UNEXPECTED;
   }

@@ -20,12 +20,14 @@ namespace orbelin::com {
 HRESULT NamesToIds(const AutomationObject& object, LPOLESTR* names, UINT count,
                    DISPID* ids) noexcept;
 
-// IDispatch::Invoke (with the interface id already checked). A failure of the
-// call travels as DISP_E_EXCEPTION with exception filled (source names the
-// class).
-HRESULT InvokeLateBound(AutomationObject& object, std::u16string_view source, DISPID member,
-                        WORD flags, DISPPARAMS* params, VARIANT* result,
-                        EXCEPINFO* exception) noexcept;
+// IDispatch::Invoke (with the interface id already checked) on object, whose
+// COM identity is self. A failure of the call, running out of memory included
+// (7), travels as DISP_E_EXCEPTION with exception filled (source names the
+// class); with DISP_E_PARAMNOTFOUND, *arg_error is the index of the argument
+// at fault.
+HRESULT InvokeLateBound(AutomationObject& object, IUnknown* self, std::u16string_view source,
+                        DISPID member, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* exception, UINT* arg_error) noexcept;
 
 }  // namespace orbelin::com
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "automation/com/safe_array.hpp"
 #include "orbelin/error.hpp"
@@ -21,6 +23,19 @@ namespace {
 // itself from being read for ever.
 constexpr int kCollectionDepth = 3;
 
+// How deep the reading has gone: collections, and arrays and collections
+// together (kMaxValueNesting at most), counted as they are entered, so that a
+// client's nest or an array that holds itself fails before it exhausts the
+// stack.
+struct Depth {
+  int collections = 0;
+  int nesting = 0;
+  Depth Inner(bool collection) const {
+    if (nesting >= kMaxValueNesting) throw Error::FromNumber(kErrOutOfStackSpace);
+    return {collections + (collection ? 1 : 0), nesting + 1};
+  }
+};
+
 [[noreturn]] void Fail(std::int32_t number) { throw Error::FromNumber(number); }
 
 template <class T>
@@ -30,7 +45,7 @@ T Load(const void* p) noexcept {
 
 [[noreturn]] void FailUnsupportedType() { Fail(kErrUnsupportedType); }
 
-Value Convert(const VARIANT& v, int depth);
+Value Convert(const VARIANT& v, Depth depth);
 
 Value DecimalValue(const DECIMAL& d) {
   if (d.scale > 28) Fail(kErrTypeMismatch);
@@ -96,7 +111,7 @@ ValueKind ElementKind(VARTYPE vt) {
 }
 
 // Reads every item of a client's collection through its _NewEnum.
-void ReadItems(IDispatch* dispatch, ClientCollection& collection, int depth) {
+void ReadItems(IDispatch* dispatch, ClientCollection& collection, Depth depth) {
   DISPPARAMS none = {};
   Variant result;
   EXCEPINFO info = {};
@@ -124,12 +139,12 @@ void ReadItems(IDispatch* dispatch, ClientCollection& collection, int depth) {
   }
 }
 
-Value ObjectValue(IDispatch* dispatch, int depth) {
+Value ObjectValue(IDispatch* dispatch, Depth depth) {
   if (!dispatch) return Value::Nothing();
   ComPtr<IDispatch> held(dispatch);
   if (held.As<IUnknown>(kCollectionIid)) {
     auto collection = std::make_shared<ClientCollection>(held);
-    if (depth < kCollectionDepth) ReadItems(dispatch, *collection, depth + 1);
+    if (depth.collections < kCollectionDepth) ReadItems(dispatch, *collection, depth.Inner(true));
     return Value::ObjectRef(std::move(collection));
   }
   return Value::ObjectRef(std::make_shared<ClientObject>(ComPtr<IUnknown>(dispatch)));
@@ -159,18 +174,29 @@ std::size_t ElementCount(const std::vector<ArrayBound>& bounds, std::size_t elem
   return count;
 }
 
-Value Read(VARTYPE vt, const void* p, int depth);
+Value Read(VARTYPE vt, const void* p, Depth depth);
 
-Value ArrayValue(SAFEARRAY* array, VARTYPE element_vt, int depth) {
+// The bounds of dimension d (from 1) of a client's array, computed in 64 bits
+// from its descriptor: SafeArrayGetUBound wraps for a dimension that reaches
+// past 32 bits. A dimension ending beyond the largest 32-bit position fails
+// with Error 9, as a walk past the end would; an empty one starting at the
+// smallest position, where no upper bound one below can be written, is kept
+// as the empty dimension 0 to -1.
+ArrayBound DimensionBounds(const SAFEARRAY& array, UINT d) {
+  const SAFEARRAYBOUND& b = array.rgsabound[array.cDims - d];  // stored last dimension first
+  const std::int64_t lower = b.lLbound;
+  const std::int64_t upper = lower + std::int64_t{b.cElements} - 1;
+  if (upper > std::numeric_limits<std::int32_t>::max()) Fail(kErrSubscriptOutOfRange);
+  if (upper < std::numeric_limits<std::int32_t>::min()) return ArrayBound{0, -1};
+  return ArrayBound{static_cast<std::int32_t>(lower), static_cast<std::int32_t>(upper)};
+}
+
+Value ArrayValue(SAFEARRAY* array, VARTYPE element_vt, Depth outer) {
+  const Depth depth = outer.Inner(false);
   ArrayData data;
   data.element_kind = ElementKind(element_vt);
   const UINT dims = array ? SafeArrayGetDim(array) : 0;
-  for (UINT d = 1; d <= dims; ++d) {
-    LONG lower = 0, upper = -1;
-    SafeArrayGetLBound(array, d, &lower);
-    SafeArrayGetUBound(array, d, &upper);
-    data.bounds.push_back({lower, upper});
-  }
+  for (UINT d = 1; d <= dims; ++d) data.bounds.push_back(DimensionBounds(*array, d));
   const std::size_t count = ElementCount(data.bounds, array ? array->cbElements : 0);
   if (count > 0) {
     ComPtr<IRecordInfo> record_info;
@@ -193,7 +219,7 @@ Value ArrayValue(SAFEARRAY* array, VARTYPE element_vt, int depth) {
 
 // The Value of a payload of type vt at p: a variant's own payload, what a
 // VT_BYREF variant points at, or an array element.
-Value Read(VARTYPE vt, const void* p, int depth) {
+Value Read(VARTYPE vt, const void* p, Depth depth) {
   if (vt & VT_ARRAY) {
     return ArrayValue(Load<SAFEARRAY*>(p), vt & VT_TYPEMASK, depth);
   }
@@ -223,7 +249,8 @@ Value Read(VARTYPE vt, const void* p, int depth) {
     case VT_BOOL:
       return Value(Load<VARIANT_BOOL>(p) != VARIANT_FALSE);
     case VT_VARIANT:
-      return Convert(Load<VARIANT>(p), depth);
+      return Convert(*InnermostVariant(const_cast<VARIANT*>(static_cast<const VARIANT*>(p))),
+                     depth);
     case VT_UNKNOWN: {
       IUnknown* unknown = Load<IUnknown*>(p);
       return Value::DataObject(unknown ? std::make_shared<ClientObject>(ComPtr<IUnknown>(unknown))
@@ -252,7 +279,8 @@ Value Read(VARTYPE vt, const void* p, int depth) {
   }
 }
 
-Value Convert(const VARIANT& v, int depth) {
+Value Convert(const VARIANT& unaligned, Depth depth) {
+  const VARIANT v = LoadUnaligned<VARIANT>(&unaligned);
   const VARTYPE vt = v.vt;
   if (vt == VT_DECIMAL) return DecimalValue(v.decVal);  // the decimal overlaps vt
   if ((vt & VT_TYPEMASK) == VT_RECORD && !(vt & VT_ARRAY)) {
@@ -275,6 +303,59 @@ ClientRecord::~ClientRecord() {
   if (data_) info_->RecordDestroy(data_);
 }
 
-Value ToValue(const VARIANT& v) { return Convert(v, 0); }
+VARIANT* InnermostVariant(VARIANT* v) {
+  // Two walkers, one twice as fast: in a chain that loops the fast one comes
+  // round to the slow one, so any loop is found with no memory of the chain.
+  VARIANT* slow = v;
+  VARIANT* fast = v;
+  const auto next = [](VARIANT* at) -> VARIANT* {
+    const VARIANT current = LoadUnaligned<VARIANT>(at);
+    if (current.vt != (VT_BYREF | VT_VARIANT)) return nullptr;
+    if (!current.pvarVal) Fail(kErrTypeMismatch);
+    return current.pvarVal;
+  };
+  for (;;) {
+    VARIANT* step = next(fast);
+    if (!step) return fast;
+    fast = step;
+    step = next(fast);
+    if (!step) return fast;
+    fast = step;
+    slow = next(slow);
+    if (slow == fast) Fail(kErrTypeMismatch);
+  }
+}
+
+Value ToValue(const VARIANT& v) { return Convert(v, Depth{}); }
+
+void RefuseSelfInList(const Value& v, IUnknown* self) {
+  if (!self || !(v.is_array() || v.collection())) return;
+  ComPtr<IUnknown> identity = ComPtr<IUnknown>(self).As<IUnknown>(IID_IUnknown);
+  std::vector<const Value*> pending = {&v.deref()};
+  std::unordered_set<const void*> seen;
+  while (!pending.empty()) {
+    const Value& item = pending.back()->deref();
+    pending.pop_back();
+    if (item.is_array()) {
+      if (!seen.insert(&item.array()).second) continue;
+      for (const Value& e : item.array().elements) pending.push_back(&e);
+      continue;
+    }
+    const ValueKind kind = item.kind();
+    if (kind != kObject && kind != kDataObject) continue;
+    const Object* object = item.object().get();
+    if (!object || !seen.insert(object).second) continue;
+    IUnknown* unknown = nullptr;
+    if (const auto* client = dynamic_cast<const ClientObject*>(object)) unknown = client->unknown();
+    const auto* collection = dynamic_cast<const ClientCollection*>(object);
+    if (collection) unknown = collection->dispatch();
+    if (unknown && ComPtr<IUnknown>(unknown).As<IUnknown>(IID_IUnknown).get() == identity.get()) {
+      Fail(kErrInvalidListElement);
+    }
+    if (collection) {
+      for (const Value& e : *collection) pending.push_back(&e);
+    }
+  }
+}
 
 }  // namespace orbelin::com

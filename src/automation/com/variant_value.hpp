@@ -86,8 +86,20 @@ void StoreUnaligned(void* p, const T& value) noexcept {
   std::memcpy(p, &value, sizeof value);
 }
 
-// The Value of a variant, owning everything it holds.
+// The variant a chain of VT_BYREF | VT_VARIANT references ends at (v itself
+// when it is no such reference). Throws Error 13 for a null reference and for
+// a chain that leads back into itself.
+VARIANT* InnermostVariant(VARIANT* v);
+
+// The Value of a variant, owning everything it holds. Arrays and collections
+// nest at most kMaxValueNesting levels (Error 28 beyond, before the client's
+// data is read any deeper).
 Value ToValue(const VARIANT& v);
+
+// Throws Error 25030 when v is an array or collection that holds, at any
+// depth, a reference to the object self (compared by identity): stored in the
+// object's own lists it would keep the object alive for ever.
+void RefuseSelfInList(const Value& v, IUnknown* self);
 
 // Writes v into *out, which must be empty (VT_EMPTY) or uninitialised.
 void FromValue(const Value& v, VARIANT* out);
