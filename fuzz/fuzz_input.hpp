@@ -18,6 +18,14 @@
 
 namespace orbelin::fuzzing {
 
+// Set for the limits harness (builder_limits_fuzzer), built from the same
+// sources as the builder harness.
+#ifdef ORBELIN_FUZZ_LIMITS
+inline constexpr bool kReachLimits = true;
+#else
+inline constexpr bool kReachLimits = false;
+#endif
+
 class Input {
  public:
   explicit Input(FuzzedDataProvider& fdp) : fdp_(fdp) {}
@@ -26,10 +34,15 @@ class Input {
   FuzzedDataProvider& fdp() { return fdp_; }
 
   bool Bool() { return fdp_.ConsumeBool(); }
-  // True only for one 16-bit number, so that the slow cases near the 16-bit
-  // limits are tried when the fuzzer asks for them and do not slow down
-  // every other input.
-  bool Rare() { return fdp_.ConsumeIntegral<std::uint16_t>() == 0x7FFF; }
+  // Whether to try one of the slow cases near the 16-bit limits (tens of
+  // thousands of entries each). Only the limits harness does, for one 16-bit
+  // number in 256; the main harness reads the same bytes and never does, so
+  // that an input means the same calls in both and every input of the main
+  // harness is quick.
+  bool Rare() {
+    const auto n = fdp_.ConsumeIntegral<std::uint16_t>();
+    return kReachLimits && (n >> 8) == 0x7F;
+  }
   std::uint8_t Byte() { return fdp_.ConsumeIntegral<std::uint8_t>(); }
 
   // Mostly small numbers and the members of an enumeration, sometimes any
