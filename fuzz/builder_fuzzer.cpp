@@ -24,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "builder/builder_state.hpp"
 #include "ex_driver.hpp"
 #include "fuzz_input.hpp"
 #include "orbelin/builder.hpp"
@@ -207,7 +208,6 @@ class Driver {
               fresh.auto_bracket = e.auto_bracket;
               fresh.auto_like = e.auto_like;
               fresh.auto_quote = e.auto_quote;
-              fresh.sql_text = e.sql_text;
               e = fresh;
             },
             [&] { b_.Reset(); });
@@ -555,14 +555,11 @@ class Driver {
     return args;
   }
 
-  // Reading SQL twice in a row gives the same text, the model's; a success
-  // changes only the last rendered text, a failure nothing.
+  // Reading SQL twice in a row gives the same text, the model's, and
+  // changes nothing.
   void ReadSqlTwice() {
     std::optional<std::u16string> first, second, expected_text;
-    const Model model = [&](BuilderState& e) {
-      expected_text = ref::Render(e);
-      e.sql_text = *expected_text;
-    };
+    const Model model = [&](BuilderState& e) { expected_text = ref::Render(e); };
     Call("SQL", {6, 9, 13, 25000}, OnFailure::kNothing, model, [&] { first = b_.SQL(); });
     Require(first == expected_text, "SQL differs from the model", "SQL");
     const BuilderState after_first = state();

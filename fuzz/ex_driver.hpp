@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/builder_state.hpp"
 #include "fuzz_input.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/builder_ex.hpp"
@@ -277,21 +278,25 @@ class ExDriver {
     Require(s.keeps_parameters, "a clsOrbelinEx that keeps no parameters", op);
     const internal::ParameterRecords* r = s.parameters.get();
     std::size_t kept_conditions = 0;
+    std::size_t kept_texts = 0;
     for (std::size_t k = 0; k < s.where_items.size(); ++k) {
       const internal::ConditionParameter& p = s.where_items.info(k).parameter;
       Require(p.parameter_form() != internal::ParameterForm::kEntry, "condition of form entry", op);
       if (p.parameter_form() == internal::ParameterForm::kInline) continue;
       Require(p.begin() <= s.where_items[k].size(), "literal beyond its condition", op);
       kept_conditions += p.parameter_form() == internal::ParameterForm::kKept;
+      kept_texts += p.parameter_form() == internal::ParameterForm::kKeptText;
     }
     Require(kept_conditions == (r ? r->condition_values.size() : 0), "condition Values out of step",
             op);
+    Require(kept_texts == (r ? r->condition_texts.size() : 0), "condition texts out of step", op);
     // A text entry with no record is a quoted text; the records name text
     // entries only, each list by rising position.
-    internal::ValueFormWalk forms(r);
+    internal::ValueFormWalk forms(r, s.foreign_values);
     for (std::size_t k = 0; k < s.value_items.size(); ++k) {
       const internal::KeptValue* kept = nullptr;
-      const internal::ParameterForm form = forms.FormOf(s.value_items, k, &kept);
+      std::u16string_view kept_text;
+      const internal::ParameterForm form = forms.FormOf(s.value_items, k, &kept, &kept_text);
       if (form == internal::ParameterForm::kQuotedText) {
         const std::u16string_view text = s.value_items.text(k);
         Require(text.size() >= 2 && text.back() == u'\'',
@@ -365,9 +370,7 @@ class ExDriver {
     const State before = ex_state();
     std::u16string sql;
     const std::int32_t sql_error = ErrorOf([&] { sql = ex_.SQL(); });
-    State after_sql = before;
-    if (sql_error == 0) after_sql.sql_text = sql;
-    Require(ex_state() == after_sql, "reading SQL changed more than its text", op);
+    Require(ex_state() == before, "reading SQL changed the state", op);
 
     std::u16string text;
     Value parameters;
@@ -376,23 +379,27 @@ class ExDriver {
             "ParameterizedSQL fails otherwise than SQL", op);
     Require(ErrorOf([&] { parameters = ex_.Parameters(); }) == sql_error,
             "Parameters fails otherwise than SQL", op);
-    Require(ex_state() == after_sql, "a parameterized read changed the state", op);
+    Require(ex_state() == before, "a parameterized read changed the state", op);
     if (sql_error != 0) return;
 
     const State& s = ex_state();
     std::optional<internal::ParameterizedStatement> built;
+    std::vector<std::size_t> placeholders;
     if (s.strict) internal::CheckStrict(s);
-    built = internal::BuildParameterizedSQL(s);
+    built = internal::BuildParameterizedSQL(s, &placeholders);
     Require(built->text == text && parameters == Value::Array(built->parameters),
             "the parameterized read differs from its rendering", op);
-    Require(built->placeholders.size() == built->parameters.size(),
-            "a placeholder without a parameter", op);
+    const Statement one_read = ex_.Build();
+    Require(one_read.text == text && Value::Array(one_read.parameters) == parameters,
+            "Build differs from ParameterizedSQL and Parameters", op);
+    Require(placeholders.size() == built->parameters.size(), "a placeholder without a parameter",
+            op);
     if (stale_) return;
     // Each placeholder, replaced by its parameter's literal, gives SQL back.
     std::u16string restored;
     std::size_t from = 0;
     for (std::size_t i = 0; i < built->parameters.size(); ++i) {
-      const std::size_t at = built->placeholders[i];
+      const std::size_t at = placeholders[i];
       const std::u16string placeholder = Placeholder(s.parameter_style, s.engine, i + 1);
       Require(at >= from && text.compare(at, placeholder.size(), placeholder) == 0,
               "no placeholder where one was reported", op);

@@ -86,7 +86,7 @@ inline void PrintTo(const BuilderState& s, std::ostream* os) {
   }
   *os << ", join type " << s.from.join_type() << ", statement " << s.statement_type << ", dialect "
       << s.sql_type << ", quote " << s.auto_quote << ", like " << s.auto_like << ", bracket "
-      << s.auto_bracket << ", last " << text(s.sql_text) << "}";
+      << s.auto_bracket << "}";
 }
 
 }  // namespace orbelin::internal

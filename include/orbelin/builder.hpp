@@ -21,6 +21,30 @@
 // a cast (static_cast<CLAUSE_OPERATOR>(n)); the defaults are those of enums.hpp.
 // A value parameter is a ValueView (value_view.hpp): a text, a number or a
 // Value, read where the caller holds it during the call.
+//
+// Copies between the classes. An instance stays the class it was made as:
+// copying, moving or assigning brings it the statement (every fragment as it
+// was recorded, under the settings in force then) and the settings its own
+// class has, never the other class's.
+//   - A clsOrbelinEx assigned a clsOrbelin, also through a clsOrbelin& (as
+//     in `void Reset(clsOrbelin& b) { b = clsOrbelin(); }`), takes the lists,
+//     the FROM source, StatementType, SQLType and the Auto settings, and
+//     keeps its Engine, EscapeWildcards, NullComparisons, ParameterStyle and
+//     Strict; with an engine set, SQLType stays the engine's. Values the
+//     clsOrbelin recorded stay in ParameterizedSQL's text as literals, as its
+//     conditions do; what the clsOrbelinEx records after binds as ever.
+//   - A clsOrbelin copied, moved or assigned from a clsOrbelinEx takes the
+//     same parts and none of the clsOrbelinEx's settings: it holds the
+//     fragments as recorded (an engine's quoting, IS NULL) and records and
+//     reads as a clsOrbelin from then on.
+// A moved-from instance is a new one of its own class.
+//
+// Threads. An instance may be used by one thread at a time, reads included
+// (SQL and the reads of clsOrbelinEx keep work for the next read); distinct
+// instances may be used on distinct threads at once. The library's only
+// shared data are constant tables and each thread's spare buffers
+// (<orbelin/spare_buffers.hpp>: ReleaseSpareBuffers, SetSpareBufferLimit), which no
+// other thread touches.
 #ifndef ORBELIN_BUILDER_HPP_
 #define ORBELIN_BUILDER_HPP_
 
@@ -28,7 +52,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +66,7 @@ namespace orbelin {
 namespace internal {
 struct BuilderState;
 struct StateAccess;
+struct ParameterizedStatement;
 }  // namespace internal
 
 class clsOrbelinEx;
@@ -62,7 +86,7 @@ class ORBELIN_EXPORT clsOrbelin {
   // ---- State ----------------------------------------------------------------
 
   // Empties every list and the FROM source and sets StatementType to
-  // TYPE_SELECT; keeps SQLType, the Auto settings and the last rendered text.
+  // TYPE_SELECT; keeps SQLType and the Auto settings.
   void Reset();
   void ClearFromClause();   // tables, join and written FROM clause; JoinType back to INNER_JOIN
   void ClearWhereClause();  // conditions
@@ -264,49 +288,39 @@ class ORBELIN_EXPORT clsOrbelin {
   void AddConditionOf(std::u16string_view FieldName, const Value& value,
                       std::u16string_view TableName, CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic);
 
-  // A clsOrbelinEx's core: the state also keeps where the parameters sit.
+  // A clsOrbelinEx's core, made, copied or moved as one: the class of an
+  // instance is fixed when it is made (see "Copies between the classes").
   struct Extended {};
   explicit clsOrbelin(Extended);
+  clsOrbelin(const clsOrbelin& other, Extended);
+  clsOrbelin(clsOrbelin&& other, Extended) noexcept;
 
-  // The state lives inside the instance, so that making one costs no
-  // allocation of its own; builder.cpp checks that it fits. A moved-from
-  // instance holds a new state and reads as a new instance of its own class.
+  // The state, for a change (which first drops a statement a clsOrbelinEx
+  // keeps for its next read) and for a read. Defined where the state's type
+  // is known, inside the library.
+  internal::BuilderState& state();
+  const internal::BuilderState& state() const noexcept;
+  void DropKeptStatement() const noexcept;
+  // Replaces the state by a new one of this instance's class.
+  void Renew() noexcept;
+  void CopyFrom(const clsOrbelin& other);
+  void MoveFrom(clsOrbelin& other) noexcept;
+
+  // ABI of liborbelin.so.1: the state lives inside the instance, so that
+  // making one costs no allocation of its own, in this many bytes. The
+  // library checks that its state fits; growing beyond this size or
+  // alignment changes the layout of every class here and needs a new
+  // SOVERSION (see README, "ABI").
   static constexpr std::size_t kStateSize = 872;
   // No more than every allocator gives: 32-bit Windows' malloc aligns to 8,
   // though its compilers take operator new to align to 16.
   static constexpr std::size_t kStateAlignment = 8;
 
-  // The state, for a change: the last statement is kept first (see below).
-  // The accessors are templates only so that they are made where the state's
-  // type is complete, as std::launder requires; State is always the default.
-  template <typename State = internal::BuilderState>
-  State& state() {
-    if (last_statement_pending_) [[unlikely]]
-      KeepLastStatement();
-    return stored_state<State>();
-  }
-  template <typename State = internal::BuilderState>
-  const State& state() const noexcept {
-    return *std::launder(reinterpret_cast<const State*>(state_));
-  }
-  template <typename State = internal::BuilderState>
-  State& stored_state() const noexcept {
-    return *std::launder(reinterpret_cast<State*>(state_));
-  }
-  // Replaces the state by a new one of this instance's class.
-  void Renew() noexcept;
-
-  // The state keeps the statement of the last successful SQL(). While
-  // nothing has changed since, that is the statement the state renders, so
-  // SQL() leaves it to be made by KeepLastStatement() only when the state is
-  // about to change, or is read whole: a builder read once and dropped never
-  // copies its statement.
-  void KeepLastStatement() const;
-
-  alignas(kStateAlignment) mutable unsigned char state_[kStateSize];
-  mutable bool last_statement_pending_ = false;
-  // Whether this is a clsOrbelinEx's core. It goes with the state when one
-  // instance is copied or moved to another.
+  alignas(kStateAlignment) unsigned char state_[kStateSize];
+  // Whether the state keeps a statement read with its parameters, which the
+  // next change drops.
+  mutable bool statement_kept_ = false;
+  // Whether this is a clsOrbelinEx's core; it stays with the instance.
   bool extended_ = false;
 };
 

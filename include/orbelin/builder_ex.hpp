@@ -24,6 +24,7 @@
 #define ORBELIN_BUILDER_EX_HPP_
 
 #include <string>
+#include <vector>
 
 #include "orbelin/builder.hpp"
 #include "orbelin/enums.hpp"
@@ -32,11 +33,30 @@
 
 namespace orbelin {
 
+// A statement read with bound parameters: the text with its placeholders and
+// the parameters in the order of their placeholders.
+struct Statement {
+  std::u16string text;
+  std::vector<Value> parameters;
+};
+// The same with the text in UTF-8.
+struct StatementUtf8 {
+  std::string text;
+  std::vector<Value> parameters;
+};
+
 class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
  public:
   // A new instance: clsOrbelin's defaults, ENGINE_GENERIC, PARAMETER_NATIVE,
   // and EscapeWildcards, NullComparisons and Strict off.
   clsOrbelinEx();
+  // A copy or a move is a clsOrbelinEx with the same statement and settings;
+  // assignment from a clsOrbelin, and copies the other way, follow
+  // "Copies between the classes" in builder.hpp.
+  clsOrbelinEx(const clsOrbelinEx& other);
+  clsOrbelinEx(clsOrbelinEx&& other) noexcept;
+  clsOrbelinEx& operator=(const clsOrbelinEx& other) = default;
+  clsOrbelinEx& operator=(clsOrbelinEx&& other) noexcept = default;
 
   // ---- Settings ---------------------------------------------------------------
 
@@ -106,9 +126,11 @@ class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
   // AddValues or ListAddValues. Names, written conditions and FROM clauses,
   // texts recorded with AutoQuote off, NULL and IS NULL stay in the text, as
   // does the ESCAPE clause of a pattern. Placeholders are numbered from 1 in
-  // the order they appear. Neither SQL nor the text it keeps changes.
+  // the order they appear. SQL does not change.
   //   b.AddTable(u"T"); b.AddSimpleWhereClause(u"ID", Value(5));
   //   ParameterizedSQL() -> SELECT * FROM T WHERE (ID = ?)
+  // The statement is rendered once for this and Parameters: the first of the
+  // two to be read keeps it until the instance next changes.
   std::u16string ParameterizedSQL() const;
 
   // The parameters of ParameterizedSQL in the order of their placeholders, as
@@ -117,10 +139,23 @@ class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
   // every other value as given, of its own kind (a date as the date).
   Value Parameters() const;
 
+  // ParameterizedSQL and the parameters of Parameters from one rendering,
+  // which nothing keeps; fails as ParameterizedSQL does:
+  //   orbelin::Statement st = b.Build();
+  //   st.text        // SELECT * FROM T WHERE (ID = ?)
+  //   st.parameters  // {Value(5)}
+  Statement Build() const;
+  // The same with the text in UTF-8; a text holding a lone surrogate, which
+  // has no UTF-8 form, fails as SQLUtf8 does.
+  StatementUtf8 BuildUtf8() const;
+
   // The distinct tables of the current FROM source as an array of texts with
   // lower bound 0: as many as TableCount counts, in the order it meets them
   // and in the spelling it meets first. Throws as TableCount does.
   Value TableNames() const;
+
+ private:
+  const internal::ParameterizedStatement& KeptStatement() const;
 };
 
 }  // namespace orbelin

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "builder/builder_state.hpp"
 #include "builder/strict_conditions.hpp"
 #include "orbelin/error.hpp"
 #include "render/build_sql.hpp"
@@ -27,6 +28,63 @@ void CheckCapacity(std::size_t entries) {
 
 }  // namespace
 
+namespace {
+
+// What only a clsOrbelinEx has: its settings and its parameter records.
+// These stay with an instance's class whatever statement it takes (see
+// "Copies between the classes" in builder.hpp).
+struct ExPart {
+  std::int32_t engine;
+  std::int32_t parameter_style;
+  bool escape_wildcards;
+  bool null_comparisons;
+  bool strict;
+  bool keeps_parameters;
+
+  static ExPart Of(const BuilderState& s) noexcept {
+    return {s.engine,           s.parameter_style, s.escape_wildcards,
+            s.null_comparisons, s.strict,          s.keeps_parameters};
+  }
+  // A new instance's: a clsOrbelinEx's defaults, or none of them.
+  static ExPart New(bool extended) noexcept {
+    BuilderState fresh;
+    ExPart p = Of(fresh);
+    if (extended) {
+      p.keeps_parameters = true;
+      // Placeholders a new clsOrbelinEx's engine binds without being told how.
+      p.parameter_style = PARAMETER_NATIVE;
+    }
+    return p;
+  }
+
+  // Puts this part into s, which has just taken another class's statement:
+  // its records are the other class's (a clsOrbelin keeps none, and a
+  // clsOrbelin keeps none of a clsOrbelinEx's), and with an engine the
+  // dialect stays the engine's.
+  void ApplyTo(BuilderState& s) const noexcept {
+    s.engine = engine;
+    s.parameter_style = parameter_style;
+    s.escape_wildcards = escape_wildcards;
+    s.null_comparisons = null_comparisons;
+    s.strict = strict;
+    s.keeps_parameters = keeps_parameters;
+    s.parameters = internal::ParameterBox();
+    if (engine != ENGINE_GENERIC) {
+      internal::SetProfile(s, static_cast<internal::Engine>(engine), s.sql_type);
+    }
+    // What a clsOrbelin recorded is SQL text to a clsOrbelinEx: its value
+    // entries stand in the text of the parameterized statement (its
+    // conditions have no parameters to begin with).
+    s.foreign_values = keeps_parameters ? s.value_items.size() : 0;
+  }
+};
+
+BuilderState& StateAt(unsigned char* storage) noexcept {
+  return *std::launder(reinterpret_cast<BuilderState*>(storage));
+}
+
+}  // namespace
+
 // Default-initialised: every member has its initial value, and the buffers
 // the lists keep inside themselves are not zeroed first.
 clsOrbelin::clsOrbelin() {
@@ -37,57 +95,66 @@ clsOrbelin::clsOrbelin() {
   new (state_) BuilderState;
 }
 clsOrbelin::clsOrbelin(Extended) : extended_(true) {
-  new (state_) BuilderState;
-  stored_state().keeps_parameters = true;
-  // Placeholders a new clsOrbelinEx's engine binds without being told how.
-  stored_state().parameter_style = PARAMETER_NATIVE;
+  BuilderState& s = *new (state_) BuilderState;
+  s.keeps_parameters = true;
+  s.parameter_style = PARAMETER_NATIVE;
 }
-clsOrbelin::~clsOrbelin() { stored_state().~BuilderState(); }
-// A copy renders what its original renders, so it can leave the last
-// statement to be made as the original does.
-clsOrbelin::clsOrbelin(const clsOrbelin& other)
-    : last_statement_pending_(other.last_statement_pending_), extended_(other.extended_) {
+clsOrbelin::~clsOrbelin() { StateAt(state_).~BuilderState(); }
+
+clsOrbelin::clsOrbelin(const clsOrbelin& other) {
   new (state_) BuilderState(other.state());
+  if (other.extended_) ExPart::New(false).ApplyTo(StateAt(state_));
 }
-clsOrbelin& clsOrbelin::operator=(const clsOrbelin& other) {
-  // The copy is made first, so that running out of memory leaves this as it was.
-  if (this != &other) {
-    stored_state() = BuilderState(other.state());
-    last_statement_pending_ = other.last_statement_pending_;
-    extended_ = other.extended_;
-  }
-  return *this;
+clsOrbelin::clsOrbelin(const clsOrbelin& other, Extended) : extended_(true) {
+  new (state_) BuilderState(other.state());
+  if (!other.extended_) ExPart::New(true).ApplyTo(StateAt(state_));
 }
 // Moving hands the lists' buffers over and leaves a new state of its own
 // class behind, which costs no allocation and cannot throw.
-clsOrbelin::clsOrbelin(clsOrbelin&& other) noexcept
-    : last_statement_pending_(other.last_statement_pending_), extended_(other.extended_) {
-  new (state_) BuilderState(std::move(other.stored_state()));
+clsOrbelin::clsOrbelin(clsOrbelin&& other) noexcept {
+  new (state_) BuilderState(std::move(StateAt(other.state_)));
+  if (other.extended_) ExPart::New(false).ApplyTo(StateAt(state_));
   other.Renew();
 }
+clsOrbelin::clsOrbelin(clsOrbelin&& other, Extended) noexcept : extended_(true) {
+  new (state_) BuilderState(std::move(StateAt(other.state_)));
+  if (!other.extended_) ExPart::New(true).ApplyTo(StateAt(state_));
+  other.Renew();
+}
+
+clsOrbelin& clsOrbelin::operator=(const clsOrbelin& other) {
+  if (this != &other) CopyFrom(other);
+  return *this;
+}
 clsOrbelin& clsOrbelin::operator=(clsOrbelin&& other) noexcept {
-  if (this != &other) {
-    stored_state() = std::move(other.stored_state());
-    last_statement_pending_ = other.last_statement_pending_;
-    extended_ = other.extended_;
-    other.Renew();
-  }
+  if (this != &other) MoveFrom(other);
   return *this;
 }
 
-void clsOrbelin::Renew() noexcept {
-  stored_state().~BuilderState();
-  new (state_) BuilderState;
-  stored_state().keeps_parameters = extended_;
-  last_statement_pending_ = false;
+// The copy is made first, so that running out of memory leaves this as it was.
+void clsOrbelin::CopyFrom(const clsOrbelin& other) {
+  BuilderState copy(other.state());
+  if (other.extended_ != extended_) ExPart::Of(state()).ApplyTo(copy);
+  state() = std::move(copy);
+}
+void clsOrbelin::MoveFrom(clsOrbelin& other) noexcept {
+  const ExPart own = ExPart::Of(state());
+  BuilderState& s = state();
+  s = std::move(StateAt(other.state_));
+  if (other.extended_ != extended_) own.ApplyTo(s);
+  other.Renew();
 }
 
-// Renders the state again: it has not changed since the SQL() that returned
-// the statement, so this cannot fail but for memory.
-void clsOrbelin::KeepLastStatement() const {
-  BuilderState& s = stored_state();
-  s.sql_text = internal::BuildSQL(s);
-  last_statement_pending_ = false;
+void clsOrbelin::Renew() noexcept {
+  StateAt(state_).~BuilderState();
+  BuilderState& s = *new (state_) BuilderState;
+  ExPart::New(extended_).ApplyTo(s);
+  statement_kept_ = false;
+}
+
+void clsOrbelin::DropKeptStatement() const noexcept {
+  state().kept_statement.Drop();
+  statement_kept_ = false;
 }
 
 void clsOrbelin::Reset() {
@@ -103,13 +170,14 @@ void clsOrbelin::ClearFromClause() { state().from.Clear(); }
 void clsOrbelin::ClearWhereClause() {
   BuilderState& s = state();
   s.where_items.clear();
-  if (internal::ParameterRecords* records = s.parameters.get()) records->condition_values.clear();
+  if (internal::ParameterRecords* records = s.parameters.get()) records->ClearConditions();
 }
 void clsOrbelin::ClearOrderClause() { state().order_items.clear(); }
 void clsOrbelin::ClearFields() { state().field_items.clear(); }
 void clsOrbelin::ClearValues() {
   BuilderState& s = state();
   s.value_items.clear();
+  s.foreign_values = 0;
   if (internal::ParameterRecords* records = s.parameters.get()) records->TruncateValues(0);
 }
 
@@ -166,15 +234,11 @@ void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, WHERE_CLAUSE_
   s.where_items.push_back(Clause, {.logic = Logic, .parameter = {}});
 }
 
-// Reading changes nothing, so the state is not made ready for a change; the
-// statement is kept when the state next changes (KeepLastStatement).
+// Reading changes nothing, so a statement kept for the next read stays.
 std::u16string clsOrbelin::SQL() {
-  BuilderState& s = stored_state();
+  const BuilderState& s = std::as_const(*this).state();
   if (s.strict) internal::CheckStrict(s);
-  std::u16string text = internal::BuildSQL(s);
-  s.sql_text.clear();
-  last_statement_pending_ = true;
-  return text;
+  return internal::BuildSQL(s);
 }
 
 }  // namespace orbelin

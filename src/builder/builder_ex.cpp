@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "builder/builder_state.hpp"
 #include "builder/from_sources.hpp"
 #include "render/build_sql.hpp"
 #include "render/engine_profile.hpp"
@@ -20,6 +21,9 @@ namespace orbelin {
 using internal::BuilderState;
 
 clsOrbelinEx::clsOrbelinEx() : clsOrbelin(Extended{}) {}
+clsOrbelinEx::clsOrbelinEx(const clsOrbelinEx& other) : clsOrbelin(other, Extended{}) {}
+clsOrbelinEx::clsOrbelinEx(clsOrbelinEx&& other) noexcept
+    : clsOrbelin(std::move(other), Extended{}) {}
 
 ENGINE_TYPE clsOrbelinEx::Engine() const { return static_cast<ENGINE_TYPE>(state().engine); }
 
@@ -50,17 +54,34 @@ void clsOrbelinEx::Strict(bool on) { state().strict = on; }
 
 namespace {
 
-internal::ParameterizedStatement ReadParameterized(const BuilderState& s) {
+internal::ParameterizedStatement Render(const BuilderState& s) {
   if (s.strict) internal::CheckStrict(s);
   return internal::BuildParameterizedSQL(s);
 }
 
 }  // namespace
 
-std::u16string clsOrbelinEx::ParameterizedSQL() const { return ReadParameterized(state()).text; }
+// The first read renders and keeps the statement; the next change drops it
+// (clsOrbelin::state()).
+const internal::ParameterizedStatement& clsOrbelinEx::KeptStatement() const {
+  const BuilderState& s = state();
+  if (const internal::ParameterizedStatement* kept = s.kept_statement.get()) return *kept;
+  s.kept_statement.Keep(Render(s));
+  statement_kept_ = true;
+  return *s.kept_statement.get();
+}
 
-Value clsOrbelinEx::Parameters() const {
-  return Value::Array(std::move(ReadParameterized(state()).parameters));
+std::u16string clsOrbelinEx::ParameterizedSQL() const { return KeptStatement().text; }
+
+Value clsOrbelinEx::Parameters() const { return Value::Array(KeptStatement().parameters); }
+
+Statement clsOrbelinEx::Build() const {
+  const BuilderState& s = state();
+  if (const internal::ParameterizedStatement* kept = s.kept_statement.get()) {
+    return {kept->text, kept->parameters};
+  }
+  internal::ParameterizedStatement rendered = Render(s);
+  return {std::move(rendered.text), std::move(rendered.parameters)};
 }
 
 Value clsOrbelinEx::TableNames() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "builder/builder_state.hpp"
 #include "builder/strict_conditions.hpp"
 #include "builder/value_checks.hpp"
 #include "orbelin/builder.hpp"
@@ -22,7 +23,6 @@ using internal::ConditionParameter;
 using internal::ParameterForm;
 
 constexpr std::uint32_t kInlineBits = ConditionParameter::Bits(ParameterForm::kInline, false);
-constexpr std::uint32_t kQuotedBits = ConditionParameter::Bits(ParameterForm::kQuotedText, false);
 constexpr std::uint32_t kKeptBits = ConditionParameter::Bits(ParameterForm::kKept, false);
 
 bool IsPatternOperator(std::int32_t op) noexcept {
@@ -36,14 +36,33 @@ bool IsPatternOperator(std::int32_t op) noexcept {
 // (kExtended), which keeps where its parameter sits. Both write the forms of
 // the state's profile.
 
+// Appends a text literal; for a clsOrbelinEx (kExtended), a literal that
+// does not hold the text verbatim has the text kept (keep_text) as its
+// parameter. Gives the form of the parameter.
+template <bool kExtended, typename KeepText>
+[[gnu::always_inline]] inline ParameterForm AppendTextLiteral(
+    internal::ConditionList::Chars& out, std::u16string_view text,
+    const internal::EngineProfile& profile, KeepText& keep_text) {
+  [[maybe_unused]] const std::size_t begin = out.size();
+  internal::AppendProfileText(out, text, profile);
+  if constexpr (kExtended) {
+    const std::u16string_view literal(out.data() + begin, out.size() - begin);
+    if (!internal::HoldsVerbatim(literal, text)) {
+      keep_text(text);
+      return ParameterForm::kKeptText;
+    }
+  }
+  return ParameterForm::kQuotedText;
+}
+
 // Appends the right-hand side of a condition: the value as a pattern for the
 // three LIKE forms, otherwise as a literal. Gives ConditionParameter::Bits
 // of the form its parameter takes and of whether kBangEscapeSuffix follows
 // the literal. Only a clsOrbelinEx (kExtended) can escape wildcards.
-template <bool kExtended, typename Arg>
+template <bool kExtended, typename Arg, typename KeepText>
 [[gnu::always_inline]] inline std::uint32_t AppendConditionValue(
     internal::ConditionList::Chars& out, const Arg& v, ValueKind kind, std::int32_t op,
-    const internal::BuilderState& s) {
+    const internal::BuilderState& s, KeepText& keep_text) {
   const internal::EngineProfile& profile = internal::ProfileOf(s);
   if (!IsPatternOperator(op)) {
     // A bare date after "=" or "<" would be read as arithmetic
@@ -64,8 +83,8 @@ template <bool kExtended, typename Arg>
   const std::u16string_view text = is_text ? std::u16string_view(v.text()) : converted;
   if (!IsPatternOperator(op)) {
     if (is_text && s.auto_quote) {
-      internal::AppendProfileText(out, text, profile);
-      return kQuotedBits;
+      return ConditionParameter::Bits(AppendTextLiteral<kExtended>(out, text, profile, keep_text),
+                                      false);
     }
     out.append(text);
     // Unquoted text is SQL the client wrote, and empty has no literal at all.
@@ -88,14 +107,14 @@ template <bool kExtended, typename Arg>
     out.append(pattern);
     return kInlineBits;
   }
-  internal::AppendProfileText(out, pattern, profile);
+  const ParameterForm form = AppendTextLiteral<kExtended>(out, pattern, profile, keep_text);
   if constexpr (kExtended) {
     if (!suffix.empty()) {
       out.append(suffix);
-      return ConditionParameter::Bits(ParameterForm::kQuotedText, true);
+      return ConditionParameter::Bits(form, true);
     }
   }
-  return kQuotedBits;
+  return ConditionParameter::Bits(form, false);
 }
 
 // Records a condition whose value passed the checks: a clsOrbelin's as
@@ -108,6 +127,15 @@ template <bool kExtended, typename Arg>
                                                    CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic) {
   const ValueKind kind = v.kind();
   [[maybe_unused]] bool keeps_value = false;
+  [[maybe_unused]] bool kept_text = false;
+  // A text whose literal does not hold it verbatim is kept as its parameter,
+  // unless its literal stays inline.
+  [[maybe_unused]] bool may_keep_text = true;
+  auto keep_text = [&](std::u16string_view text) {
+    if (!may_keep_text) return;
+    s.parameters.Make().condition_texts.push_back(text);
+    kept_text = true;
+  };
 
   // The condition is formatted in place; one that fails part-way is not kept.
   auto condition = [&](internal::ConditionList::Chars& out) {
@@ -144,8 +172,9 @@ template <bool kExtended, typename Arg>
     out.append(internal::OperatorText(op));
     out.push_back(u' ');
     [[maybe_unused]] const std::size_t literal = out.size() - start;
+    may_keep_text = literal <= ConditionParameter::kMaxBegin;
     [[maybe_unused]] const std::uint32_t bits =
-        AppendConditionValue<kExtended>(out, v, kind, op, s);
+        AppendConditionValue<kExtended>(out, v, kind, op, s, keep_text);
     if constexpr (kExtended) {
       // A literal too far in for its start to be kept stays inline.
       if (literal > ConditionParameter::kMaxBegin) [[unlikely]]
@@ -155,7 +184,19 @@ template <bool kExtended, typename Arg>
     }
     return info;
   };
-  s.where_items.AppendRecord(condition);
+  if constexpr (kExtended) {
+    try {
+      s.where_items.AppendRecord(condition);
+    } catch (...) {
+      if (kept_text) {
+        internal::KeptTexts& texts = s.parameters.get()->condition_texts;
+        texts.truncate(texts.size() - 1);
+      }
+      throw;
+    }
+  } else {
+    s.where_items.AppendRecord(condition);
+  }
   if constexpr (kExtended) {
     // The Value goes in after its condition, which is dropped again should
     // keeping the Value fail, so that the two stay in step.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/text_util.hpp"
+#include "builder/builder_state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "render/engine_profile.hpp"

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/text_util.hpp"
+#include "builder/builder_state.hpp"
 #include "builder/value_checks.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
@@ -88,6 +89,26 @@ void CheckWritable(const internal::BuilderState& s, const Arg& arg, bool with_da
   }
 }
 
+// A quoted text entry whose literal does not hold the text verbatim keeps
+// the text as its parameter. The entry is dropped again should that fail.
+void KeepTextUnlessVerbatim(internal::BuilderState& s, std::size_t entry,
+                            std::u16string_view text) {
+  if (internal::HoldsVerbatim(s.value_items.text(entry), text)) return;
+  try {
+    internal::ParameterRecords& records = s.parameters.Make();
+    records.kept_text_entries.push_back(entry);
+    try {
+      records.value_texts.push_back(text);
+    } catch (...) {
+      records.kept_text_entries.truncate(records.kept_text_entries.size() - 1);
+      throw;
+    }
+  } catch (...) {
+    s.value_items.truncate(entry);
+    throw;
+  }
+}
+
 // The entry and, for a state that keeps them, the record of a form its
 // entry does not imply: a number, date or Boolean stands for the Value
 // itself, which the record keeps, and a text the client wrote (AutoQuote
@@ -100,8 +121,12 @@ void AddValueEntryWithRecord(internal::BuilderState& s, const Arg& v) {
   AppendValueEntry(s, v);
   // Empty, and a null that got this far, are kept as a Value, whose form
   // follows from its kind.
-  if ((text && s.auto_quote) || v.kind() == kEmpty || v.kind() == kNull) return;
+  if (v.kind() == kEmpty || v.kind() == kNull) return;
   const std::size_t entry = s.value_items.size() - 1;
+  if (text && s.auto_quote) {
+    KeepTextUnlessVerbatim(s, entry, v.text());
+    return;
+  }
   try {
     internal::ParameterRecords& records = s.parameters.Make();
     if (!text && internal::IsParameterKind(v.kind())) {
@@ -262,6 +287,7 @@ void clsOrbelin::ListAddValues(const Value& ValueList) {
       if (v.kind() == kText && s.auto_quote) {
         s.value_items.AppendText(
             [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
+        if (s.keeps_parameters) KeepTextUnlessVerbatim(s, s.value_items.size() - 1, v.text());
         return true;
       }
       s.value_items.push_back(v);

@@ -5,6 +5,7 @@
 
 #include "base/text_util.hpp"
 #include "orbelin/builder.hpp"
+#include "orbelin/builder_ex.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 
@@ -94,5 +95,10 @@ std::string ExactUtf8(std::u16string_view text) {
 std::string clsOrbelin::ComplexFromClauseUtf8() const { return ExactUtf8(ComplexFromClause()); }
 
 std::string clsOrbelin::SQLUtf8() { return ExactUtf8(SQL()); }
+
+StatementUtf8 clsOrbelinEx::BuildUtf8() const {
+  Statement statement = Build();
+  return {ExactUtf8(statement.text), std::move(statement.parameters)};
+}
 
 }  // namespace orbelin

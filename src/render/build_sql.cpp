@@ -302,9 +302,6 @@ void Render(Out& out, const BuilderState& s) {
 
 // ---- Parameterized rendering ------------------------------------------------
 
-// The text a quoted literal of the dialect or an engine stands for.
-Value Unquoted(std::u16string_view literal) { return Value(TextOfEngineLiteral(literal)); }
-
 // Placeholders are numbered from 1 in the order they appear.
 std::size_t Digits(std::size_t n) noexcept {
   std::size_t digits = 1;
@@ -313,9 +310,8 @@ std::size_t Digits(std::size_t n) noexcept {
 }
 
 // Rendering with a placeholder where a literal that is a parameter stands.
-// Out is Measure or Write; Write's pass also gathers the parameters and
-// where their placeholders start. The kept Values are taken in order, so
-// the walk reads the conditions and values first to last, as rendering does.
+// Out is Measure or Write; Write's pass also gathers the parameters. The kept Values are taken in
+// order, so the walk reads the conditions and values first to last, as rendering does.
 template <typename Base>
 class WithPlaceholders : public Base {
  public:
@@ -325,7 +321,7 @@ class WithPlaceholders : public Base {
       : Base(args...),
         state_(s),
         records_(s.parameters.get()),
-        value_forms_(records_),
+        value_forms_(records_, s.foreign_values),
         style_(s.parameter_style == PARAMETER_NATIVE ? ProfileOf(s).native_parameters
                                                      : s.parameter_style),
         gathered_(gathered) {}
@@ -340,11 +336,20 @@ class WithPlaceholders : public Base {
     const std::size_t begin = p.begin();
     const std::u16string_view literal = text.substr(begin, text.size() - begin - suffix);
     this->Put(text.substr(0, begin));
-    if (form == ParameterForm::kKept) {
-      const KeptValue& kept = records_->condition_values[next_condition_value_++];
-      Placeholder([&] { return kept.ToValue(); });
-    } else {
-      Placeholder([&] { return Unquoted(literal); });
+    switch (form) {
+      case ParameterForm::kKept: {
+        const KeptValue& kept = records_->condition_values[next_condition_value_++];
+        Placeholder([&] { return kept.ToValue(); });
+        break;
+      }
+      case ParameterForm::kKeptText: {
+        const std::u16string_view kept = records_->condition_texts[next_condition_text_++];
+        Placeholder([&] { return Value(std::u16string(kept)); });
+        break;
+      }
+      default:
+        Placeholder([&] { return Value(std::u16string(QuotedTextOf(literal))); });
+        break;
     }
     this->Put(text.substr(text.size() - suffix));
   }
@@ -352,14 +357,18 @@ class WithPlaceholders : public Base {
   // Puts a placeholder for value k when it is a parameter.
   bool PlaceValue(const ValueList& values, std::size_t k) {
     const KeptValue* kept = nullptr;
-    switch (value_forms_.FormOf(values, k, &kept)) {
+    std::u16string_view kept_text;
+    switch (value_forms_.FormOf(values, k, &kept, &kept_text)) {
       case ParameterForm::kInline:
         return false;
       case ParameterForm::kQuotedText:
-        Placeholder([&] { return Unquoted(values.text(k)); });
+        Placeholder([&] { return Value(std::u16string(QuotedTextOf(values.text(k)))); });
         return true;
       case ParameterForm::kKept:
         Placeholder([&] { return kept->ToValue(); });
+        return true;
+      case ParameterForm::kKeptText:
+        Placeholder([&] { return Value(std::u16string(kept_text)); });
         return true;
       case ParameterForm::kEntry:
         // A Value kept as given takes its text only now, and a Value without
@@ -379,7 +388,9 @@ class WithPlaceholders : public Base {
   void Placeholder(MakeParameter&& make) {
     const std::size_t number = ++count_;
     if constexpr (std::is_same_v<Base, Write>) {
-      gathered_->placeholders.push_back(static_cast<std::size_t>(this->end() - start_));
+      if (placeholders_ != nullptr) {
+        placeholders_->push_back(static_cast<std::size_t>(this->end() - start_));
+      }
       gathered_->parameters.push_back(make());
     }
     switch (style_) {
@@ -403,30 +414,36 @@ class WithPlaceholders : public Base {
     this->Put(std::u16string_view(digits, length));
   }
 
- public:
-  // Where the text starts, so that placeholders know their offsets.
-  void set_start(const char16_t* start) noexcept { start_ = start; }
-
  private:
   const BuilderState& state_;
   const ParameterRecords* records_;
   ValueFormWalk value_forms_;
   std::int32_t style_;
   ParameterizedStatement* gathered_;
+  std::vector<std::size_t>* placeholders_ = nullptr;
   const char16_t* start_ = nullptr;
   std::size_t count_ = 0;
   std::size_t next_condition_value_ = 0;
+  std::size_t next_condition_text_ = 0;
+
+ public:
+  // Where placeholders are reported, measured from start.
+  void ReportPlaceholders(std::vector<std::size_t>* placeholders, const char16_t* start) noexcept {
+    placeholders_ = placeholders;
+    start_ = start;
+  }
 };
 
 }  // namespace
 
-ParameterizedStatement BuildParameterizedSQL(const BuilderState& s) {
+ParameterizedStatement BuildParameterizedSQL(const BuilderState& s,
+                                             std::vector<std::size_t>* placeholders) {
   ParameterizedStatement result;
   WithPlaceholders<Measure> measure(s, &result);
   Render(measure, s);
   result.text.assign(measure.length(), u'\0');
   WithPlaceholders<Write> write(s, &result, result.text.data());
-  write.set_start(result.text.data());
+  write.ReportPlaceholders(placeholders, result.text.data());
   Render(write, s);
   assert(write.end() == result.text.data() + result.text.size());
   return result;

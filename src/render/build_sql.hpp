@@ -15,16 +15,12 @@ namespace orbelin::internal {
 std::u16string BuildSQL(const BuilderState& state);
 
 // The statement with a placeholder (in the state's parameter style) wherever
-// BuildSQL writes a literal that the records mark as a parameter, the
-// parameters in the order of their placeholders, and where each placeholder
-// starts in text. A state without records renders as BuildSQL. Throws as
-// BuildSQL does.
-struct ParameterizedStatement {
-  std::u16string text;
-  std::vector<Value> parameters;
-  std::vector<std::size_t> placeholders;
-};
-ParameterizedStatement BuildParameterizedSQL(const BuilderState& state);
+// BuildSQL writes a literal that the records mark as a parameter, and the
+// parameters in the order of their placeholders. A state without records
+// renders as BuildSQL. Throws as BuildSQL does. placeholders, when given,
+// gets where each placeholder starts in the text (for the tests).
+ParameterizedStatement BuildParameterizedSQL(const BuilderState& state,
+                                             std::vector<std::size_t>* placeholders = nullptr);
 
 // What the Strict setting adds to reading the statement, in this order:
 //   the table: Error 9 for an INSERT, UPDATE or DELETE with no table list;

@@ -272,13 +272,6 @@ inline void CheckEngineText(std::u16string_view text, Engine engine) {
   CheckProfileText(text, ProfileOf(engine));
 }
 
-// The text a literal of AppendProfileText stands for, for reading a written
-// literal back as a bound parameter:
-//   'It''s' -> It's   N'x' -> x   E'C:\\new' -> C:\new   _utf8mb4 X'5C27' -> \'
-//   E'\u00A5' -> U+00A5   (N'a' + NCHAR(8217)) -> a U+2019
-// literal must be such a literal.
-std::u16string TextOfEngineLiteral(std::u16string_view literal);
-
 // The profile's Boolean word.
 inline std::u16string_view ProfileBoolean(bool value, const EngineProfile& profile) noexcept {
   return value ? profile.true_word : profile.false_word;
@@ -329,12 +322,6 @@ inline WildcardEscape WildcardEscapeFor(Engine engine, std::int32_t sql_type) no
 template <typename Out>
 std::u16string_view AppendEscapedPatternValue(Out& out, std::u16string_view value,
                                               WildcardEscape family);
-
-// The placeholders PARAMETER_NATIVE stands for on engine: PARAMETER_NUMBERED
-// ($1) for PostgreSQL, whose server-side binding takes no "?",
-// PARAMETER_NAMED (@p1) for SQL Server, PARAMETER_QUESTION for the others
-// and for kGeneric.
-PARAMETER_STYLE NativeParameterStyle(Engine engine) noexcept;
 
 // The placeholders PARAMETER_NATIVE stands for on engine: PARAMETER_NUMBERED
 // ($1) for PostgreSQL, whose server-side binding takes no "?",

@@ -1,9 +1,12 @@
 // Where the bound parameters of a statement come from: for each recorded
 // condition and value, whether its literal is a parameter, where the literal
-// sits and which Value it stands for. Kept by clsOrbelinEx only, and made at
-// the first value that needs a record (a number, date or Boolean, or a text
-// the client wrote); quoted texts need none, and a clsOrbelin keeps none and
-// pays nothing for them.
+// sits and which Value it stands for, kept when the fragment is recorded, so
+// that reading the statement with parameters never reads a literal back.
+// Kept by clsOrbelinEx only, and made at the first value that needs a record
+// (a number, date or Boolean, a text the client wrote, or a text whose
+// literal does not hold it verbatim); a text the literal holds as it is
+// between its quotes needs none, and a clsOrbelin keeps none and pays
+// nothing for them.
 #ifndef ORBELIN_RENDER_PARAMETERS_HPP_
 #define ORBELIN_RENDER_PARAMETERS_HPP_
 
@@ -21,11 +24,31 @@ namespace orbelin::internal {
 
 // How the literal of a condition or a value becomes a parameter.
 enum class ParameterForm : std::uint8_t {
-  kInline = 0,      // no parameter: SQL the client wrote, NULL, IS NULL, or no literal
-  kQuotedText = 1,  // a quoted text literal: the parameter is the text between the quotes
-  kKept = 2,        // a literal made from a Value kept in ParameterRecords: that Value
-  kEntry = 3,       // values only: the Value entry of the value list itself
+  kInline = 0,  // no parameter: SQL the client wrote, NULL, IS NULL, or no literal
+  // A text literal holding the text verbatim between its quotes ('...', or
+  // N'...'): the parameter is what QuotedTextOf gives.
+  kQuotedText = 1,
+  kKept = 2,      // a literal made from a Value kept in ParameterRecords: that Value
+  kKeptText = 3,  // a text literal whose text ParameterRecords keeps as given
+  kEntry = 4,     // values only: the Value entry of the value list itself
 };
+
+// Where the text of a kQuotedText literal starts: after N' or '.
+inline std::size_t QuotedTextOffset(std::u16string_view literal) noexcept {
+  return literal.front() == u'N' ? 2 : 1;
+}
+// The text of a kQuotedText literal.
+inline std::u16string_view QuotedTextOf(std::u16string_view literal) noexcept {
+  const std::size_t offset = QuotedTextOffset(literal);
+  return literal.substr(offset, literal.size() - offset - 1);
+}
+// Whether literal, made from text, holds it verbatim in the kQuotedText way.
+// The literal forms that change a text (doubled apostrophes, E'...' with its
+// doubled backslashes, the hexadecimal form) make it longer.
+inline bool HoldsVerbatim(std::u16string_view literal, std::u16string_view text) noexcept {
+  if (literal.size() == text.size() + 2) return literal.front() == u'\'';
+  return literal.size() == text.size() + 3 && literal[0] == u'N' && literal[1] == u'\'';
+}
 
 // The kinds whose literal becomes a parameter as the Value it is: numbers of
 // every kind, currency, decimal, date and Boolean. Texts are parameters only
@@ -54,6 +77,10 @@ class ConditionParameter {
   // The form (never kEntry) and the suffix, without a start; 0 for kInline.
   static constexpr std::uint32_t Bits(ParameterForm form, bool escape_suffix) noexcept {
     return static_cast<std::uint32_t>(form) << 29 | static_cast<std::uint32_t>(escape_suffix) << 31;
+  }
+  // The same bits with another form.
+  static constexpr std::uint32_t WithForm(std::uint32_t bits, ParameterForm form) noexcept {
+    return (bits & ~(3u << 29)) | static_cast<std::uint32_t>(form) << 29;
   }
   // The parameter of a literal at begin (at most kMaxBegin) with bits.
   static constexpr ConditionParameter At(std::size_t begin, std::uint32_t bits) noexcept {
@@ -147,6 +174,41 @@ struct KeptEntry {
   bool operator==(const KeptEntry&) const = default;
 };
 
+// Texts kept as given, back to back; each is known by where it ends.
+class KeptTexts {
+ public:
+  void push_back(std::u16string_view text) {
+    chars_.append(text);
+    try {
+      ends_.push_back(chars_.size());
+    } catch (...) {
+      chars_.truncate(chars_.size() - text.size());
+      throw;
+    }
+  }
+  std::size_t size() const noexcept { return ends_.size(); }
+  std::u16string_view operator[](std::size_t i) const noexcept {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::u16string_view(chars_.data() + begin, ends_[i] - begin);
+  }
+  void truncate(std::size_t size) noexcept {
+    chars_.truncate(size == 0 ? 0 : ends_[size - 1]);
+    ends_.truncate(size);
+  }
+  void clear() noexcept { truncate(0); }
+  bool operator==(const KeptTexts& other) const noexcept {
+    if (size() != other.size()) return false;
+    for (std::size_t i = 0; i < size(); ++i) {
+      if ((*this)[i] != other[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  SmallVector<char16_t, 4> chars_;
+  SmallVector<std::size_t, 1> ends_;
+};
+
 // The records that go with the condition and value lists.
 //
 // A value-list entry's form follows from the entry itself, except where the
@@ -156,18 +218,30 @@ struct KeptEntry {
 // (kKept, listed with their Value) and texts the client wrote (kInline), so
 // that the quoted texts most statements are made of cost no record at all.
 struct ParameterRecords {
-  // The Values of the conditions of form kKept, in the order of the conditions.
+  // The Values of the conditions of form kKept, and the texts of those of
+  // form kKeptText, each in the order of the conditions.
   SmallVector<KeptValue, 4> condition_values;
-  // The text entries of form kKept and of form kInline, each by ascending
-  // position.
+  KeptTexts condition_texts;
+  // The text entries of form kKept, of form kKeptText (kept_text_entries
+  // with value_texts) and of form kInline, each by ascending position.
   SmallVector<KeptEntry, 4> kept_values;
+  SmallVector<std::size_t, 4> kept_text_entries;
+  KeptTexts value_texts;
   SmallVector<std::size_t, 4> inline_texts;
 
+  void ClearConditions() noexcept {
+    condition_values.clear();
+    condition_texts.clear();
+  }
   // Drops the value records from entry size on.
   void TruncateValues(std::size_t size) noexcept {
     std::size_t kept = kept_values.size();
     while (kept > 0 && kept_values[kept - 1].entry >= size) --kept;
     kept_values.truncate(kept);
+    std::size_t kept_texts = kept_text_entries.size();
+    while (kept_texts > 0 && kept_text_entries[kept_texts - 1] >= size) --kept_texts;
+    kept_text_entries.truncate(kept_texts);
+    value_texts.truncate(kept_texts);
     std::size_t texts = inline_texts.size();
     while (texts > 0 && inline_texts[texts - 1] >= size) --texts;
     inline_texts.truncate(texts);
@@ -178,11 +252,18 @@ struct ParameterRecords {
 // The forms of the value-list entries, read first to last.
 class ValueFormWalk {
  public:
-  explicit ValueFormWalk(const ParameterRecords* records) noexcept : records_(records) {}
+  // The first foreign_entries entries were recorded by a clsOrbelin, whose
+  // literals are SQL text here (kInline).
+  ValueFormWalk(const ParameterRecords* records, std::size_t foreign_entries) noexcept
+      : records_(records), foreign_entries_(foreign_entries) {}
 
   // The form of entry k of values, for k rising from one call to the next
-  // (entries may be skipped); for kKept, *kept is set to its Value.
-  ParameterForm FormOf(const ValueList& values, std::size_t k, const KeptValue** kept) noexcept {
+  // (entries may be skipped); for kKept, *kept is set to its Value, for
+  // kKeptText *text to its text.
+  ParameterForm FormOf(const ValueList& values, std::size_t k, const KeptValue** kept,
+                       std::u16string_view* text) noexcept {
+    if (k < foreign_entries_) [[unlikely]]
+      return ParameterForm::kInline;
     if (const Value* stored = values.value(k)) {
       return IsParameterKind(stored->kind()) ? ParameterForm::kEntry : ParameterForm::kInline;
     }
@@ -193,6 +274,14 @@ class ValueFormWalk {
         *kept = &kept_values[next_kept_].value;
         return ParameterForm::kKept;
       }
+      const auto& kept_texts = records_->kept_text_entries;
+      while (next_kept_text_ < kept_texts.size() && kept_texts[next_kept_text_] < k) {
+        ++next_kept_text_;
+      }
+      if (next_kept_text_ < kept_texts.size() && kept_texts[next_kept_text_] == k) {
+        *text = records_->value_texts[next_kept_text_];
+        return ParameterForm::kKeptText;
+      }
       const auto& texts = records_->inline_texts;
       while (next_text_ < texts.size() && texts[next_text_] < k) ++next_text_;
       if (next_text_ < texts.size() && texts[next_text_] == k) return ParameterForm::kInline;
@@ -202,7 +291,9 @@ class ValueFormWalk {
 
  private:
   const ParameterRecords* records_;
+  std::size_t foreign_entries_;
   std::size_t next_kept_ = 0;
+  std::size_t next_kept_text_ = 0;
   std::size_t next_text_ = 0;
 };
 

@@ -1,15 +1,17 @@
 // What a clsOrbelin keeps between calls: the recorded parts of a statement and
-// the settings they were recorded under (a clsOrbelinEx's among them). The builder writes it, the
-// renderer reads it; tests reach it through StateAccess.
+// the settings they were recorded under (a clsOrbelinEx's among them). The
+// builder writes it, the renderer reads it.
 #ifndef ORBELIN_RENDER_STATE_HPP_
 #define ORBELIN_RENDER_STATE_HPP_
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/text_list.hpp"
 #include "base/value_list.hpp"
-#include "orbelin/builder.hpp"
 #include "orbelin/enums.hpp"
 #include "render/from_source.hpp"
 #include "render/parameters.hpp"
@@ -38,6 +40,39 @@ struct SortInfo {
 };
 using SortList = TextRecords<SortInfo>;
 
+// The statement text with placeholders and the parameters in their order,
+// from one rendering.
+struct ParameterizedStatement {
+  std::u16string text;
+  std::vector<Value> parameters;
+};
+
+// A statement kept for the next read; no part of the state as such: a copy
+// starts without one, and it is equal to any other.
+class KeptStatement {
+ public:
+  KeptStatement() = default;
+  KeptStatement(const KeptStatement&) noexcept {}
+  KeptStatement& operator=(const KeptStatement&) noexcept {
+    statement_.reset();
+    return *this;
+  }
+  KeptStatement(KeptStatement&&) noexcept {}
+  KeptStatement& operator=(KeptStatement&&) noexcept {
+    statement_.reset();
+    return *this;
+  }
+  const ParameterizedStatement* get() const noexcept { return statement_.get(); }
+  void Keep(ParameterizedStatement statement) {
+    statement_ = std::make_unique<ParameterizedStatement>(std::move(statement));
+  }
+  void Drop() noexcept { statement_.reset(); }
+  bool operator==(const KeptStatement&) const noexcept { return true; }
+
+ private:
+  std::unique_ptr<ParameterizedStatement> statement_;
+};
+
 struct BuilderState {
   TextList field_items;
   ValueList value_items;
@@ -50,9 +85,6 @@ struct BuilderState {
   bool auto_quote = true;
   bool auto_like = true;
   bool auto_bracket = true;
-  // The statement of the last successful rendering, made when it is needed:
-  // clsOrbelin::state() and StateAccess see it made.
-  std::u16string sql_text;
 
   // clsOrbelinEx's settings; at these defaults a state renders as a
   // clsOrbelin's. engine is always an ENGINE_TYPE and parameter_style a
@@ -66,17 +98,15 @@ struct BuilderState {
   // and the records that need more than a condition's own entry.
   bool keeps_parameters = false;
   ParameterBox parameters;
+  // How many value entries, from the first, a clsOrbelin recorded before a
+  // clsOrbelinEx took its statement: they have no records, and their
+  // literals stay in the text with parameters.
+  std::size_t foreign_values = 0;
+  // The statement with its parameters as last read, until the state next
+  // changes.
+  mutable KeptStatement kept_statement;
 
   bool operator==(const BuilderState&) const = default;
-};
-
-// The whole state of an instance, the last statement made.
-struct StateAccess {
-  static BuilderState& Of(clsOrbelin& b) { return b.state(); }
-  static const BuilderState& Of(const clsOrbelin& b) {
-    if (b.last_statement_pending_) b.KeepLastStatement();
-    return b.state();
-  }
 };
 
 }  // namespace orbelin::internal

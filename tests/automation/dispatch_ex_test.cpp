@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/builder_state.hpp"
 #include "orbelin/dispatch.hpp"
 #include "orbelin/internal/orbelin_ex_library.hpp"
 #include "render/state.hpp"

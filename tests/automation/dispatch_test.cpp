@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/builder_state.hpp"
 #include "orbelin/internal/orbelin_library.hpp"
 #include "render/state.hpp"
 #include "test_util.hpp"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/builder_state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/text.hpp"
 #include "orbelin/value.hpp"

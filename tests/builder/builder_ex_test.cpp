@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/builder_state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/builder_ex.hpp"
 #include "orbelin/error.hpp"
@@ -840,7 +841,7 @@ TEST(ClsOrbelinEx, CopiesAndMovedFromInstancesKeepTheirClass) {
   clsOrbelinEx moved(std::move(b));
   EXPECT_EQ(moved.Parameters(), Value::Array({Value(5)}));
   // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from instance reads as a new one.
-  EXPECT_EQ(b.ParameterStyle(), PARAMETER_QUESTION);
+  EXPECT_EQ(b.ParameterStyle(), PARAMETER_NATIVE);
   b.AddTable(u"U");
   b.AddSimpleWhereClause(u"ID", Value(6));
   EXPECT_EQ(b.ParameterizedSQL(), u"SELECT * FROM U WHERE (ID = ?)");

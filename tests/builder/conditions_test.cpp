@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/builder_state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "builder/builder_state.hpp"
 #include "builder/from_sources.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "builder/builder_state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "render/state.hpp"
@@ -108,12 +109,11 @@ TEST(Reset, EmptiesListsAndKeepsSettings) {
   b.AddComplexWhereClause(u"x = 1");
   b.AddOrderClause(u"A");
   b.AddValue(Value(1));
-  const std::u16string last = b.SQL();
+  b.SQL();
   b.Reset();
   BuilderState expected;
   expected.sql_type = SQL_TYPE_ACCESS;
   expected.auto_quote = false;
-  expected.sql_text = last;
   EXPECT_EQ(S(b), expected);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "builder/builder_state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"

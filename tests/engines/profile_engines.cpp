@@ -51,10 +51,19 @@ std::vector<Param> ToParams(const Value& parameters) {
   return params;
 }
 
+// Build reads in one rendering what ParameterizedSQL and Parameters read.
+void ExpectBuildAgrees(const clsOrbelinEx& b) {
+  const Statement statement = b.Build();
+  EXPECT_EQ(ToUtf8(statement.text), ToUtf8(b.ParameterizedSQL()));
+  EXPECT_EQ(Value::Array(statement.parameters), b.Parameters());
+  EXPECT_EQ(b.BuildUtf8().text, ToUtf8(statement.text));
+}
+
 Rows QueryBoth(EngineConnection& db, clsOrbelinEx& b) {
   const std::string sql = ToUtf8(b.SQL());
   const std::string parameterized = ToUtf8(b.ParameterizedSQL());
   const std::vector<Param> params = ToParams(b.Parameters());
+  ExpectBuildAgrees(b);
   const Rows rows = db.Query(sql);
   const Rows bound = db.Query(parameterized, params);
   EXPECT_EQ(rows, bound) << "SQL: " << sql.substr(0, 300) << "\n"
@@ -67,6 +76,7 @@ std::int64_t ChangeBoth(EngineConnection& db, clsOrbelinEx& b, const std::string
   const std::string sql = ToUtf8(b.SQL());
   const std::string parameterized = ToUtf8(b.ParameterizedSQL());
   const std::vector<Param> params = ToParams(b.Parameters());
+  ExpectBuildAgrees(b);
   db.Exec("BEGIN");
   std::int64_t count = 0;
   Rows rows;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "builder/builder_state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
@@ -191,7 +192,6 @@ TEST(BuildSQL, WorkedExamples) {
     clsOrbelin b;
     c.setup(S(b));
     EXPECT_EQ(Show(b.SQL()), Show(c.sql));
-    EXPECT_EQ(S(b).sql_text, c.sql);
   }
 }
 
@@ -313,7 +313,6 @@ TEST(BuildSQL, FailuresLeaveTheStateAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     clsOrbelin b;
-    S(b).sql_text = u"previous";
     c.setup(S(b));
     const BuilderState before = S(b);
     try {
