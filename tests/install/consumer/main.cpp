@@ -3,14 +3,19 @@
 // It checks every text it builds:
 //  - a report written only with std::string (UTF-8): a SELECT with a date
 //    condition from std::chrono, an INSERT from a UTF-8 CSV line, a DELETE;
+//  - a bound statement written as a C++ program holds its data (std::string,
+//    std::optional, system_clock::now()), its parameters read with VisitUtf8
+//    and no kind numbers;
 //  - the end-to-end example, directly and late-bound through the class factory;
 //  - a component error reaching the client with its number;
 //  - the version macros.
 #include <orbelin/orbelin.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +101,49 @@ void Report() {
          "(Stadt LIKE 'Zü%')");
 }
 
+// ---- A bound statement, read without kind numbers ---------------------------------------
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+
+// One parameter as a driver would bind it, written out for the check.
+std::string Bound(const orbelin::Value& v, std::chrono::sys_time<std::chrono::microseconds> now) {
+  return orbelin::VisitUtf8(
+      Overloaded{
+          [](std::string_view text) { return "text " + std::string(text); },
+          [](std::int64_t n) { return "integer " + std::to_string(n); },
+          [](double d) { return "real " + std::to_string(d); },
+          [&](orbelin::Date d) { return std::string(d.moment() == now ? "now" : "another date"); },
+          [](orbelin::Null) { return std::string("null"); },
+          [](const auto&) { return std::string("something else"); }},
+      v);
+}
+
+void BoundStatement() {
+  using namespace std::chrono;
+  const auto now = floor<microseconds>(system_clock::now());
+  const std::string customer = "O'Brien\nZoë";
+  const std::optional<int> quantity = 3;
+  const std::optional<double> discount;  // none: NULL, written in the text
+
+  orbelin::clsOrbelinEx b;
+  b.Engine(orbelin::ENGINE_SQLITE);
+  b.StatementType(orbelin::TYPE_INSERT);
+  b.AddTable("orders");
+  b.AddFields({"customer", "quantity", "discount", "placed"});
+  b.AddValues({customer, quantity, discount, now});
+  Expect("bound statement", orbelin::ToUtf8(b.ParameterizedSQL()),
+         "INSERT INTO orders (customer, quantity, discount, placed) VALUES (?, ?, NULL, ?)");
+  std::string bound;
+  const orbelin::Value parameters = b.Parameters();
+  for (const orbelin::Value& p : parameters.array().elements) {
+    bound += (bound.empty() ? "" : ", ") + Bound(p, now);
+  }
+  Expect("its parameters", bound, "text O'Brien\nZoë, integer 3, now");
+}
+
 // ---- The end-to-end example, both ways -------------------------------------------------
 
 const char kExample[] =
@@ -144,6 +192,7 @@ void ComponentError() {
 int main() {
   try {
     Report();
+    BoundStatement();
     Expect("direct", Direct(), kExample);
     Expect("late-bound", LateBound(), kExample);
     ComponentError();
