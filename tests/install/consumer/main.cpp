@@ -107,6 +107,9 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Spelled out: clang 14 does not deduce an aggregate's template arguments.
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // One parameter as a driver would bind it, written out for the check.
 std::string Bound(const orbelin::Value& v, std::chrono::sys_time<std::chrono::microseconds> now) {
