@@ -38,14 +38,29 @@ ensure_build_packages() {
     libbenchmark-dev libclang-rt-dev
 }
 
+# What scripts/package-windows needs besides the build packages: the cross
+# compilers, widl (wine64-tools, as widl-stable) with the 32-bit stdole2.tlb
+# (libwine:i386), wixl and msibuild for the installers, osslsigncode for
+# signing. The i386 architecture must be added first.
+WINDOWS_PACKAGE_PACKAGES=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64-tools libwine-dev libwine:i386
+  wixl msitools osslsigncode)
+
+# Adds the i386 architecture, which the 32-bit Windows parts need.
+ensure_i386() {
+  dpkg --print-foreign-architectures | grep -qx i386 && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo dpkg --add-architecture i386
+}
+
 # Everything the whole test run needs, installed at once so that no stage
 # builds without a dependency a later stage would have brought.
 ensure_test_packages() {
   ensure_build_packages
   # The 32-bit Windows tests need wine's 32-bit loader, an i386 package.
-  dpkg --print-foreign-architectures | grep -qx i386 || { [ "$(id -u)" -eq 0 ] || sudo=sudo; ${sudo:-} dpkg --add-architecture i386; }
+  ensure_i386
   ensure_packages clang clang-format valgrind \
-    g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 wine64-tools libwine-dev \
+    "${WINDOWS_PACKAGE_PACKAGES[@]}" wine wine64 wine32:i386 openssl strace \
     postgresql mariadb-server libpq-dev libmariadb-dev pkg-config python3-mysqldb mkdocs
 }
 

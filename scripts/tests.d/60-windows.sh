@@ -6,14 +6,17 @@
 # its test-only helper server and the C++ clients; ctest registers them in a
 # prefix of their own and runs the C++, VBScript, JScript and differential
 # tests. Then both bitnesses side by side in one prefix, per-user
-# registration, and the Windows package unpacked and used.
+# registration, the Windows package unpacked and used, and its installers
+# under msiexec. The package is built signed with a throwaway certificate,
+# under strace, which shows every program the package script runs (each
+# must come from the packages it installs), and once more unsigned.
 # One prefix is booted once and copied for every later one.
 source "$(dirname "$0")/../lib.sh"
 # The 32-bit loader is an i386 package. wine provides the wine, wineserver
 # and widl commands; ensure_packages skips recommended packages, so it is
 # named with the others.
-dpkg --print-foreign-architectures | grep -qx i386 || { [ "$(id -u)" -eq 0 ] || sudo=sudo; ${sudo:-} dpkg --add-architecture i386; }
-ensure_packages g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 wine64-tools libwine-dev
+ensure_i386
+ensure_packages "${WINDOWS_PACKAGE_PACKAGES[@]}" wine wine64 wine32:i386 openssl strace
 
 host_dir="$ORBELIN_ROOT/build-com-host"
 wine_dir="$ORBELIN_ROOT/build-com-wine"
@@ -60,6 +63,44 @@ echo "==> both bitnesses side by side, per-user registration"
 bash "$ORBELIN_ROOT/tests/com/wine_scenarios.sh" side-by-side "$wine_dir/side-by-side" "$x86_dir" "$x64_dir"
 bash "$ORBELIN_ROOT/tests/com/wine_scenarios.sh" per-user "$wine_dir/per-user" "$x86_dir" "$x64_dir"
 
-echo "==> the Windows package"
-ORBELIN_PACKAGE_DIST="$wine_dir/dist" "$ORBELIN_ROOT/scripts/package-windows"
+echo "==> the Windows package, signed"
+signing="$wine_dir/signing"
+mkdir -p "$signing"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Orbelin test signing" \
+  -addext "extendedKeyUsage=codeSigning" -keyout "$signing/key.pem" -out "$signing/cert.pem" 2>/dev/null
+openssl pkcs12 -export -inkey "$signing/key.pem" -in "$signing/cert.pem" -out "$signing/cert.p12" \
+  -passout pass:throwaway
+ORBELIN_SIGN_PKCS12="$signing/cert.p12" ORBELIN_SIGN_PASSWORD=throwaway ORBELIN_PACKAGE_DIST="$wine_dir/dist" \
+  strace -f -qq -e trace=execve -e signal=none -o "$wine_dir/package.trace" "$ORBELIN_ROOT/scripts/package-windows"
+echo "==> the programs the package script ran, and their packages"
+bash "$ORBELIN_ROOT/tests/com/tool_packages.sh" "$wine_dir/package.trace" \
+  "${HOST_PACKAGES[@]}" "${WINDOWS_PACKAGE_PACKAGES[@]}"
+
+echo "==> the signatures"
+signed="$wine_dir/signed"
+rm -rf "$signed"
+mkdir -p "$signed/zip"
+(cd "$signed/zip" && cmake -E tar xf "$wine_dir"/dist/Orbelin-*-windows.zip)
+files=("$signed"/zip/x86/Orbelin.dll "$signed"/zip/x64/Orbelin.dll "$wine_dir"/dist/*.msi)
+for msi in "$wine_dir"/dist/*.msi; do
+  mkdir -p "$signed/$(basename "$msi")"
+  msiextract -C "$signed/$(basename "$msi")" "$msi" >/dev/null
+  files+=("$(find "$signed/$(basename "$msi")" -name Orbelin.dll)")
+done
+[ "${#files[@]}" -eq 10 ] || { echo "expected 2 DLLs in the zip, 4 installers and a DLL in each: ${files[*]}"; exit 1; }
+for f in "${files[@]}"; do
+  osslsigncode verify -CAfile "$signing/cert.pem" -in "$f" > "$signed/verify.log" 2>&1 ||
+    { cat "$signed/verify.log"; echo "FAIL: the signature of $f"; exit 1; }
+  echo "signed: ${f#"$wine_dir"/}"
+done
+
 bash "$ORBELIN_ROOT/tests/com/wine_scenarios.sh" package "$wine_dir/package" "$wine_dir"/dist/Orbelin-*-windows.zip "$x86_dir" "$x64_dir"
+bash "$ORBELIN_ROOT/tests/com/wine_scenarios.sh" installer "$wine_dir/installer" "$wine_dir/dist" \
+  "$ORBELIN_ROOT/build-package-stage" "$x86_dir" "$x64_dir"
+
+echo "==> the Windows package unsigned"
+ORBELIN_PACKAGE_DIST="$wine_dir/dist-unsigned" "$ORBELIN_ROOT/scripts/package-windows" >/dev/null
+for msi in "$wine_dir"/dist-unsigned/*.msi; do
+  ! osslsigncode verify -in "$msi" >/dev/null 2>&1 || { echo "FAIL: $msi is signed"; exit 1; }
+done
+ls -l "$wine_dir"/dist-unsigned

@@ -1,5 +1,5 @@
 // A C++ automation client of Orbelin.dll, cross-built and run under wine:
-//   orbelin_com_client typelib|early|late|unload|unregistered|peruser
+//   orbelin_com_client typelib|early|late|unload|unregistered|peruser|peruser-installed
 //   orbelin_com_client extypelib|exobject      clsOrbelinEx (ex_client.cpp)
 //   orbelin_com_client manifest MANIFEST DLL
 // Each mode checks one side of the server and exits 1 on any failed check.
@@ -920,13 +920,15 @@ std::wstring KeyValue(HKEY root, const std::wstring& key, const wchar_t* name, R
   return s == ERROR_SUCCESS ? buffer : L"<none>";
 }
 
-// After regsvr32 /n /i:user: the class is under the user's tree in this
-// bitness's view and nowhere machine-wide, and what those keys name is a
-// working server: the ProgID's CLSID, served by the DLL its InprocServer32
-// names. (Wine 8 reads classes from the machine's tree only, so
-// CoCreateInstance cannot find a class registered per user there; the keys
-// are followed by hand instead.)
-void PerUserMode() {
+// After regsvr32 /n /i:user or a per-user installation: the class is under
+// the user's tree in this bitness's view and nowhere machine-wide, and what
+// those keys name is a working server: the ProgID's CLSID, served by the DLL
+// its InprocServer32 names. (Wine 8 reads classes from the machine's tree
+// only, so CoCreateInstance cannot find a class registered per user there;
+// the keys are followed by hand instead.) The type libraries are where wine
+// 8's RegisterTypeLibForUser puts them, machine-wide, unless
+// libraries_under_user: the installer writes them under the user's keys.
+void PerUserMode(bool libraries_under_user) {
   const REGSAM own = sizeof(void*) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
   const std::wstring user = L"Software\\Classes\\";
   // The classes' keys, not the type libraries': wine 8's RegisterTypeLibForUser
@@ -976,9 +978,34 @@ void PerUserMode() {
       CHECK_TEXT(Sql(b.get()), "SELECT * FROM T");
     }
   }
-  ComPtr<ITypeLib> library;
-  CHECK_HR(LoadRegTypeLib(LIBID_Orbelin, 1, 1, 1033, library.Put()), S_OK);
-  CHECK_HR(LoadRegTypeLib(LIBID_OrbelinEx, 1, 0, 1033, library.Put()), S_OK);
+  if (!libraries_under_user) {
+    ComPtr<ITypeLib> library;
+    CHECK_HR(LoadRegTypeLib(LIBID_Orbelin, 1, 1, 1033, library.Put()), S_OK);
+    CHECK_HR(LoadRegTypeLib(LIBID_OrbelinEx, 1, 0, 1033, library.Put()), S_OK);
+    return;
+  }
+  // Wine 8's LoadRegTypeLib reads the machine's tree only: the paths the
+  // user's TypeLib keys give are loaded by hand and must hold the library
+  // each key is named after.
+  struct PerUserLibrary {
+    const wchar_t* key;
+    const GUID* libid;
+  };
+  const wchar_t* platform = sizeof(void*) == 8 ? L"win64" : L"win32";
+  for (const PerUserLibrary& l :
+       {PerUserLibrary{L"TypeLib\\{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}\\1.1\\409\\",
+                       &LIBID_Orbelin},
+        PerUserLibrary{L"TypeLib\\{C23C0585-0FEA-48C0-9921-360614215173}\\1.0\\409\\",
+                       &LIBID_OrbelinEx}}) {
+    const std::wstring path = KeyValue(HKEY_CURRENT_USER, user + l.key + platform, nullptr, own);
+    ComPtr<ITypeLib> library;
+    CHECK_HR(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Put()), S_OK);
+    TLIBATTR* attributes = nullptr;
+    if (library && SUCCEEDED(library->GetLibAttr(&attributes))) {
+      CHECK(IsEqualGUID(attributes->guid, *l.libid));
+      library->ReleaseTLibAttr(attributes);
+    }
+  }
 }
 
 // ---- The component manifest ---------------------------------------------------------
@@ -1074,6 +1101,7 @@ int main(int argc, char** argv) {
   if (!(argc == 2 || (argc == 4 && mode == "manifest"))) {
     std::printf(
         "usage: orbelin_com_client typelib|early|late|unload|unregistered|peruser\n"
+        "       orbelin_com_client peruser-installed\n"
         "       orbelin_com_client extypelib|exobject\n"
         "       orbelin_com_client manifest MANIFEST DLL\n");
     return 2;
@@ -1090,7 +1118,9 @@ int main(int argc, char** argv) {
   else if (mode == "unregistered")
     UnregisteredMode();
   else if (mode == "peruser")
-    PerUserMode();
+    PerUserMode(false);
+  else if (mode == "peruser-installed")
+    PerUserMode(true);
   else if (mode == "extypelib")
     ExTypeLibraryMode();
   else if (mode == "exobject")

@@ -13,7 +13,14 @@
 #   wine_scenarios.sh package PREFIX ZIP X86_BUILD X64_BUILD
 #       the Windows package unpacked into an empty folder: every file it
 #       lists is there, its manifests match its DLLs, and each example runs
-#       against each bitness registered from there
+#       as shipped against each bitness registered from there
+#   wine_scenarios.sh installer PREFIX DIST STAGE X86_BUILD X64_BUILD
+#       the installers of DIST under msiexec: both bitnesses per machine (each
+#       uninstalled first once), each script host running the end-to-end
+#       tests and the installed examples; a major upgrade from an older
+#       package of the same files (built from STAGE, package-windows's staged
+#       files); per user, each bitness alone. After each round's uninstalls no
+#       file is left and the registry is as before
 # X86_BUILD and X64_BUILD are the cross build trees (for the C++ client).
 set -uo pipefail
 export WINEDEBUG=-all
@@ -34,7 +41,7 @@ step() {
   local what="$1"
   shift
   local output
-  output="$("$@" 2>&1)" || fail "$what"$'\n'"$(printf '%s\n' "$output" | sed 's/^/    /')"
+  output="$("$@" 2>&1)" || { fail "$what"$'\n'"$(printf '%s\n' "$output" | sed 's/^/    /')"; return 1; }
 }
 loader() { [ "$1" = x86 ] && echo "$wine32" || echo "$wine64"; }
 winpath() { "$wine64" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
@@ -66,6 +73,28 @@ finish() {
 
 end_to_end="$here/scripts/end_to_end.vbs"
 ex_members="$here/scripts/ex_members.vbs"
+
+shipped_examples=(example.vbs example.js Example.bas parameters.vbs)
+# run_examples BITNESS PACKAGE_FOLDER EXAMPLES_FOLDER: each script example,
+# byte for byte as shipped, under that bitness's cscript in its own folder;
+# its output must be examples_output/NAME.txt exactly. The constants an
+# example defines for itself must be those of the package's Orbelin.vbs.
+run_examples() {
+  local bitness="$1" package="$2" examples="$3" example output
+  for example in example.vbs example.js parameters.vbs; do
+    cmp -s "$here/../../packaging/windows/examples/$example" "$examples/$example" ||
+      fail "$examples/$example is not the shipped file"
+    output="$(cd "$examples" &&
+      ORBELIN_WINE="$(loader "$bitness")" bash "$here/wine_test.sh" cscript "$WINEPREFIX" "$example" 2>&1)"
+    diff <(printf '%s\n' "$output") "$here/examples_output/$example.txt" >/dev/null ||
+      fail "$bitness $example printed, from $examples:"$'\n'"$(diff <(printf '%s\n' "$output") "$here/examples_output/$example.txt" | sed 's/^/    /')"
+  done
+  local constant
+  while read -r constant; do
+    grep -qxF "$constant" <(tr -d '\r' < "$package/Orbelin.vbs") ||
+      fail "$constant of the examples is not in Orbelin.vbs"
+  done < <(cat "$examples"/*.vbs | tr -d '\r' | grep '^Const ')
+}
 
 case "$action" in
   side-by-side)
@@ -118,8 +147,7 @@ case "$action" in
     rm -rf "$folder"
     mkdir -p "$folder"
     (cd "$folder" && cmake -E tar xf "$zip") || { echo "cannot unpack $zip"; exit 1; }
-    listed=(README-windows.md Orbelin.vbs Orbelin.js examples/example.vbs examples/example.js
-            examples/Example.bas examples/parameters.vbs)
+    listed=(README-windows.md LICENSE Orbelin.vbs Orbelin.js "${shipped_examples[@]/#/examples/}")
     for b in x86 x64; do
       listed+=("$b/Orbelin.dll" "$b/Orbelin.tlb" "$b/OrbelinEx.tlb" "$b/Orbelin.X.manifest")
     done
@@ -136,39 +164,107 @@ case "$action" in
       [ "$b" = x64 ] && build="$x64" || build="$x86"
       step "$b manifest matches its DLL" client "$b" "$build" manifest "$(winpath "$folder/$b/Orbelin.X.manifest")" "$(winpath "$folder/$b/Orbelin.dll")"
       step "$b register from the package" regsvr "$b" "$folder/$b/Orbelin.dll"
-      # Each example prints its query, reports the error of its blank
-      # table (VBScript with Err.Source) and ends with "done".
-      declare -A error_line=(
-        [example.vbs]="Error 25000 from Orbelin.clsOrbelin: Table Name property must be set"
-        [example.js]="Error 25000: Table Name property must be set"
-        [parameters.vbs]="Error 25050 from OrbelinEx.clsOrbelinEx: UPDATE or DELETE without a condition")
-      declare -A statement_line=(
-        [example.vbs]="SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC"
-        [example.js]="SELECT [First Name], Age FROM Customers WHERE ([Last Name] = 'O''Brien') ORDER BY Age DESC"
-        [parameters.vbs]="SELECT * FROM Notes WHERE (Note LIKE \$1 ESCAPE '!') AND (Owner = \$2)")
-      # Wine 8's VBScript has neither ExecuteGlobal nor Execute (error 445),
-      # so the VBScript example runs with Orbelin.vbs written in where it
-      # loads it; the JScript one runs as it is.
-      awk -v constants="$folder/Orbelin.vbs" \
-        '/^ExecuteGlobal / { while ((getline line < constants) > 0) print line; next } { print }' \
-        "$folder/examples/example.vbs" > "$folder/examples/example_inlined.vbs"
-      awk -v constants="$folder/Orbelin.vbs" \
-        '/^ExecuteGlobal / { while ((getline line < constants) > 0) print line; next } { print }' \
-        "$folder/examples/parameters.vbs" > "$folder/examples/parameters_inlined.vbs"
-      for example in example.vbs example.js parameters.vbs; do
-        run="$example"
-        [ "$example" = example.vbs ] && run=example_inlined.vbs
-        [ "$example" = parameters.vbs ] && run=parameters_inlined.vbs
-        output="$(cd "$folder/examples" &&
-          ORBELIN_WINE="$(loader "$b")" bash "$here/wine_test.sh" cscript "$WINEPREFIX" "$run" 2>&1)"
-        if ! grep -qxF "${statement_line[$example]}" <<<"$output" ||
-          ! grep -qxF "${error_line[$example]}" <<<"$output" || [ "$(tail -n 1 <<<"$output")" != "done" ]; then
-          fail "$b $example did not print its statements and errors:"$'\n'"$output"
-        fi
-      done
+      run_examples "$b" "$folder" "$folder/examples"
       step "$b unregister from the package" regsvr "$b" /u "$folder/$b/Orbelin.dll"
     done
     step "no key left" client x64 "$x64" unregistered
+    finish
+    ;;
+  installer)
+    dist="$(realpath "$1")"
+    stage="$(realpath "$2")"
+    x86="$3"
+    x64="$4"
+    fresh_prefix
+    declare -A build=([x86]="$x86" [x64]="$x64")
+    declare -A folder=([x86]="$WINEPREFIX/drive_c/Program Files (x86)/Orbelin"
+                       [x64]="$WINEPREFIX/drive_c/Program Files/Orbelin")
+    user_folder="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs"
+    installed=(LICENSE README-windows.md Orbelin.dll Orbelin.tlb OrbelinEx.tlb Orbelin.X.manifest
+               Orbelin.vbs Orbelin.js "${shipped_examples[@]/#/examples/}")
+    package() {  # package x86|x64 [-user]
+      local found=("$dist"/Orbelin-*-"$1${2:-}".msi)
+      echo "${found[0]}"
+    }
+    msiexec() {  # msiexec /i|/x PACKAGE
+      "$wine64" msiexec "$1" "$(winpath "$2")" /qn
+    }
+    same_files() {  # same_files FOLDER: the installed files, no other
+      local listing
+      listing="$(cd "$1" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)"
+      [ "$listing" = "$(printf '%s\n' "${installed[@]}" | sort)" ] ||
+        fail "files in $1:"$'\n'"$listing"
+    }
+    works() {  # works BITNESS WHEN: both classes from that bitness's script host
+      step "$1 script host $2" script "$1" "$end_to_end"
+      step "$1 clsOrbelinEx script $2" script "$1" "$ex_members"
+      step "$1 registration $2" client "$1" "${build[$1]}" typelib
+      step "$1 clsOrbelinEx registration $2" client "$1" "${build[$1]}" extypelib
+    }
+    nothing_left() {  # nothing_left WHEN
+      step "no key left $1" client x64 "$x64" unregistered
+      step "no key left $1, as the 32-bit client sees it" client x86 "$x86" unregistered
+      wineserver -w
+      for reg in system user; do
+        step "$reg.reg as before $1" python3 "$here/registry_diff.py" "$WINEPREFIX/../before-$reg.reg" "$WINEPREFIX/$reg.reg"
+      done
+      local left
+      left="$(find "${folder[x86]}" "${folder[x64]}" "$user_folder" 2>/dev/null)"
+      [ -z "$left" ] || fail "left $1:"$'\n'"$left"
+    }
+
+    # The script hosts register their own type library when first started,
+    # wine updates its fonts' keys: both happen before the registry is
+    # taken as it was.
+    for b in x64 x86; do script "$b" "$end_to_end" >/dev/null 2>&1; done
+    wineserver -w
+    for reg in system user; do cp "$WINEPREFIX/$reg.reg" "$WINEPREFIX/../before-$reg.reg"; done
+
+    for first in x86 x64; do
+      [ "$first" = x64 ] && second=x86 || second=x64
+      step "install x64 per machine" msiexec /i "$(package x64)"
+      step "install x86 per machine" msiexec /i "$(package x86)"
+      for b in x64 x86; do
+        same_files "${folder[$b]}"
+        cmp -s "${folder[$b]}/Orbelin.dll" "$stage/$b/Orbelin.dll" || fail "$b Orbelin.dll is not the packaged one"
+        works "$b" "with both installed"
+        run_examples "$b" "${folder[$b]}" "${folder[$b]}/examples"
+      done
+      step "uninstall $first" msiexec /x "$(package "$first")"
+      [ ! -e "${folder[$first]}" ] || fail "${folder[$first]} left after uninstalling $first"
+      works "$second" "after uninstalling $first"
+      run_examples "$second" "${folder[$second]}" "${folder[$second]}/examples"
+      step "uninstall $second" msiexec /x "$(package "$second")"
+      nothing_left "after uninstalling $first, then $second"
+    done
+
+    echo "==> upgrade"
+    # An older package of the same files with the same upgrade code.
+    older="$WINEPREFIX/../Orbelin-0.9.0-x64.msi"
+    step "build an older package" "$here/../../scripts/build-msi" "$stage" x64 machine 0.9.0 "$older"
+    step "install the older package" msiexec /i "$older"
+    step "install the newer package over it" msiexec /i "$(package x64)"
+    products="$(for view in 64 32; do "$wine64" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:$view 2>/dev/null; done |
+      tr -d '\r' | grep -c 'DisplayName.*REG_SZ.*Orbelin')"
+    [ "$products" = 1 ] || fail "$products installations of Orbelin after the upgrade, want 1"
+    version="$(basename "$(package x64)" | sed 's/^Orbelin-\(.*\)-x64.msi$/\1/')"
+    "$wine64" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
+      grep -q "DisplayVersion.*REG_SZ.*$version" || fail "the installation after the upgrade is not version $version"
+    same_files "${folder[x64]}"
+    works x64 "after the upgrade"
+    step "uninstall the upgraded package" msiexec /x "$(package x64)"
+    nothing_left "after the upgrade's uninstall"
+
+    echo "==> per user"
+    # Wine 8 keeps the user's classes in one view, so the two bitnesses are
+    # installed for the user one after the other.
+    for b in x64 x86; do
+      step "install $b for the user" msiexec /i "$(package "$b" -user)"
+      same_files "$user_folder/Orbelin/$b"
+      step "$b keys under the user's classes only" client "$b" "${build[$b]}" peruser-installed
+      step "uninstall $b for the user" msiexec /x "$(package "$b" -user)"
+      nothing_left "after uninstalling $b for the user"
+    done
     finish
     ;;
   *)

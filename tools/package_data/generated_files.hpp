@@ -22,6 +22,10 @@ std::string JScriptConstants(const std::vector<LibraryView>& libraries);
 std::string ComponentManifest(const std::vector<LibraryView>& libraries, const std::string& version,
                               const std::string& architecture);
 
+// The COM registration as a WiX include for the installer of the given
+// bitness (installer_registry.cpp says what the including file provides).
+std::string InstallerRegistry(const std::vector<LibraryView>& libraries, bool win64);
+
 // The name clients use in their application manifest to depend on it.
 inline constexpr char kAssemblyName[] = "Orbelin.X";
 

@@ -2,6 +2,7 @@
 // from the member table.
 #include "library_view.hpp"
 
+#include <cstdio>
 #include <string_view>
 
 #include "orbelin/internal/libraries.hpp"
@@ -25,7 +26,11 @@ std::vector<LibraryView> ServerLibraries() {
   for (const automation::TypeLibraryInfo* t : automation::kLibraries) {
     LibraryView view;
     view.name = Ascii(t->name);
+    view.help = Ascii(t->help);
     view.version = std::to_string(t->major_version) + "." + std::to_string(t->minor_version);
+    char lcid[16];
+    std::snprintf(lcid, sizeof lcid, "%x", static_cast<unsigned>(t->lcid));
+    view.lcid = lcid;
     view.libid = Braced(t->library_guid);
     for (const automation::ClassInfo& c : t->classes)
       view.classes.push_back({Ascii(c.name), Ascii(c.prog_id), Braced(c.guid)});

@@ -33,7 +33,9 @@ struct DualInterface {
 
 struct LibraryView {
   std::string name;     // Orbelin
+  std::string help;     // the library's description
   std::string version;  // 1.1
+  std::string lcid;     // hexadecimal, as the TypeLib key names it: 409
   std::string libid;    // braced
   std::vector<CreatableClass> classes;
   std::vector<DualInterface> interfaces;

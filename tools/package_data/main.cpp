@@ -4,6 +4,8 @@
 //   orbelin_package_data js OUT             the same as JScript variables
 //   orbelin_package_data manifest VERSION ARCH OUT
 //                                           the component manifest (ARCH x86 or amd64)
+//   orbelin_package_data registry ARCH OUT  the installer's COM registration (ARCH
+//                                           x86 or x64), a WiX include
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -15,7 +17,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: orbelin_package_data vbs|js OUT\n"
-               "       orbelin_package_data manifest VERSION x86|amd64 OUT\n");
+               "       orbelin_package_data manifest VERSION x86|amd64 OUT\n"
+               "       orbelin_package_data registry x86|x64 OUT\n");
   return 2;
 }
 
@@ -36,6 +39,11 @@ int main(int argc, char** argv) {
     if (architecture != "x86" && architecture != "amd64") return Usage();
     text = ComponentManifest(ServerLibraries(), argv[2], architecture);
     out = argv[4];
+  } else if (kind == "registry" && argc == 4) {
+    const std::string architecture = argv[2];
+    if (architecture != "x86" && architecture != "x64") return Usage();
+    text = InstallerRegistry(ServerLibraries(), architecture == "x64");
+    out = argv[3];
   } else {
     return Usage();
   }

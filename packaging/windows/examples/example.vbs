@@ -6,11 +6,10 @@
 Option Explicit
 On Error Resume Next
 
-' The enumerations as constants: script engines cannot read the type library.
-Dim fso
-Set fso = CreateObject("Scripting.FileSystemObject")
-ExecuteGlobal fso.OpenTextFile(fso.BuildPath(fso.GetParentFolderName(WScript.ScriptFullName), "..\Orbelin.vbs")).ReadAll()
-If Err.Number <> 0 Then Report "loading Orbelin.vbs"
+' The enumerations' constants this example uses: script engines cannot read
+' the type library. Orbelin.vbs holds all of them, to paste into a script.
+Const SQL_TYPE_ANSI = 1
+Const TYPE_INSERT = 1
 
 Sub Report(what)
   WScript.Echo "Error " & Err.Number & " from " & Err.Source & ": " & Err.Description
@@ -33,7 +32,7 @@ b.AddSimpleWhereClause "Last Name", "O'Brien"
 b.AddOrderClause "Age", True
 WScript.Echo b.SQL
 
-' An insert with its values; Null and Empty values write nothing.
+' An insert with its values; a Null value is written as NULL.
 b.Reset
 b.StatementType = TYPE_INSERT
 b.AddTable "Orders"

@@ -6,11 +6,12 @@
 Option Explicit
 On Error Resume Next
 
-' The enumerations as constants, OrbelinEx's among them.
-Dim fso
-Set fso = CreateObject("Scripting.FileSystemObject")
-ExecuteGlobal fso.OpenTextFile(fso.BuildPath(fso.GetParentFolderName(WScript.ScriptFullName), "..\Orbelin.vbs")).ReadAll()
-If Err.Number <> 0 Then Report "loading Orbelin.vbs"
+' The enumerations' constants this example uses, OrbelinEx's among them;
+' Orbelin.vbs holds all of them, to paste into a script.
+Const ENGINE_POSTGRESQL = 4
+Const PARAMETER_NUMBERED = 1
+Const CLAUSE_STARTWITH = 7
+Const TYPE_DELETE = 3
 
 Sub Report(what)
   WScript.Echo "Error " & Err.Number & " from " & Err.Source & ": " & Err.Description
