@@ -984,20 +984,30 @@ void PerUserMode(bool libraries_under_user) {
     CHECK_HR(LoadRegTypeLib(LIBID_OrbelinEx, 1, 0, 1033, library.Put()), S_OK);
     return;
   }
-  // Wine 8's LoadRegTypeLib reads the machine's tree only: the paths the
-  // user's TypeLib keys give are loaded by hand and must hold the library
-  // each key is named after.
+  // Wine 8's LoadRegTypeLib reads the machine's tree only: the path the
+  // user's TypeLib key gives, under its one version, is loaded by hand and
+  // must hold the library the key is named after.
   struct PerUserLibrary {
     const wchar_t* key;
     const GUID* libid;
   };
-  const wchar_t* platform = sizeof(void*) == 8 ? L"win64" : L"win32";
+  const wchar_t* platform = sizeof(void*) == 8 ? L"\\409\\win64" : L"\\409\\win32";
   for (const PerUserLibrary& l :
-       {PerUserLibrary{L"TypeLib\\{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}\\1.1\\409\\",
-                       &LIBID_Orbelin},
-        PerUserLibrary{L"TypeLib\\{C23C0585-0FEA-48C0-9921-360614215173}\\1.0\\409\\",
-                       &LIBID_OrbelinEx}}) {
-    const std::wstring path = KeyValue(HKEY_CURRENT_USER, user + l.key + platform, nullptr, own);
+       {PerUserLibrary{L"TypeLib\\{B8A6FA11-1DEA-4A78-B619-49165C4DA5B1}", &LIBID_Orbelin},
+        PerUserLibrary{L"TypeLib\\{C23C0585-0FEA-48C0-9921-360614215173}", &LIBID_OrbelinEx}}) {
+    const std::wstring key = user + l.key;
+    HKEY handle = nullptr;
+    wchar_t version[64] = {};
+    DWORD length = 64;
+    const bool opened =
+        RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ | own, &handle) == ERROR_SUCCESS;
+    Check(opened, "no user's key " + Narrow(std::wstring_view(l.key)), __LINE__);
+    if (!opened) continue;
+    CHECK(RegEnumKeyExW(handle, 0, version, &length, nullptr, nullptr, nullptr, nullptr) ==
+          ERROR_SUCCESS);
+    RegCloseKey(handle);
+    const std::wstring path =
+        KeyValue(HKEY_CURRENT_USER, key + L"\\" + version + platform, nullptr, own);
     ComPtr<ITypeLib> library;
     CHECK_HR(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Put()), S_OK);
     TLIBATTR* attributes = nullptr;
