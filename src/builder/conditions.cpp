@@ -55,6 +55,13 @@ template <bool kExtended, typename KeepText>
   return ParameterForm::kQuotedText;
 }
 
+// Whether a pattern condition matches the value's characters literally: only
+// a clsOrbelinEx (kExtended) escapes wildcards, and only in a quoted text.
+template <bool kExtended>
+bool MatchesLiterally(const internal::BuilderState& s, ValueKind kind) noexcept {
+  return kExtended && s.escape_wildcards && s.auto_like && s.auto_quote && kind == kText;
+}
+
 // Appends the right-hand side of a condition: the value as a pattern for the
 // three LIKE forms, otherwise as a literal. Gives ConditionParameter::Bits
 // of the form its parameter takes and of whether kBangEscapeSuffix follows
@@ -94,10 +101,13 @@ template <bool kExtended, typename Arg, typename KeepText>
   // in first so that quoting puts them inside the apostrophes. A text that is
   // to match literally has its special characters escaped between them.
   internal::TextBuffer pattern;
-  const char16_t w = profile.wildcard;
+  const bool literal = MatchesLiterally<kExtended>(s, kind);
+  const char16_t w = literal && profile.wildcard_escape == internal::WildcardEscape::kGlob
+                         ? u'*'
+                         : profile.wildcard;
   std::u16string_view suffix;
   if (s.auto_like && op != CLAUSE_STARTWITH) pattern.push_back(w);
-  if (kExtended && s.escape_wildcards && s.auto_like && s.auto_quote && is_text) {
+  if (literal) {
     suffix = internal::AppendEscapedPatternValue(pattern, text, profile.wildcard_escape);
   } else {
     pattern.append(text);
@@ -169,7 +179,11 @@ template <bool kExtended, typename Arg>
     }
 
     out.push_back(u' ');
-    out.append(internal::OperatorText(op));
+    if (IsPatternOperator(op) && MatchesLiterally<kExtended>(s, kind)) {
+      out.append(internal::EscapedPatternOperator(internal::ProfileOf(s).wildcard_escape));
+    } else {
+      out.append(internal::OperatorText(op));
+    }
     out.push_back(u' ');
     [[maybe_unused]] const std::size_t literal = out.size() - start;
     may_keep_text = literal <= ConditionParameter::kMaxBegin;

@@ -19,6 +19,7 @@ std::u16string_view AppendEscapedPatternValue(Out& out, std::u16string_view valu
   // The characters each family gives a meaning inside a pattern.
   const std::u16string_view special = family == WildcardEscape::kStarBrackets      ? u"[*?#"
                                       : family == WildcardEscape::kPercentBrackets ? u"[%_"
+                                      : family == WildcardEscape::kGlob            ? u"[*?"
                                                                                    : u"!%_[";
   for (const char16_t c : value) {
     if (special.find(c) == std::u16string_view::npos) {

@@ -62,7 +62,16 @@ enum class TextLiteralForm : std::uint8_t {
 //   kBang             ! % _ [ each after "!", and " ESCAPE '!'" after the
 //                     pattern literal; an explicit escape character also
 //                     keeps PostgreSQL and MySQL from reading "\" as one
-enum class WildcardEscape : std::uint8_t { kStarBrackets, kPercentBrackets, kBang };
+//   kGlob             GLOB instead of LIKE, with * for the wildcard and
+//                     [ * ? each in brackets: SQLite's LIKE folds ASCII
+//                     letter case, GLOB compares every character exactly
+enum class WildcardEscape : std::uint8_t { kStarBrackets, kPercentBrackets, kBang, kGlob };
+
+// The operator and the wildcard of a pattern that matches literally in
+// family: GLOB and * for kGlob, LIKE and the profile's wildcard otherwise.
+inline std::u16string_view EscapedPatternOperator(WildcardEscape family) noexcept {
+  return family == WildcardEscape::kGlob ? u"GLOB" : u"LIKE";
+}
 
 // A date literal: open, the date's text form ("2026-12-22" or
 // "2026-12-22 10:30:00"), close.

@@ -293,7 +293,9 @@ constexpr EngineProfile kSqlite{
     .checks_date_range = true,
     .wildcard = u'%',
     .single_wildcard = u'_',
-    .wildcard_escape = WildcardEscape::kBang,
+    // Literal patterns use GLOB: LIKE would fold ASCII letter case where
+    // "=" does not.
+    .wildcard_escape = WildcardEscape::kGlob,
     .join_type_stores_full = true,
     .setup_join_stores_full = true,
     .inner_join_word = u"",

@@ -83,7 +83,8 @@ TEST(EscapeWildcards, EscapesEachFamilysSpecialCharacters) {
       {{ENGINE_MYSQL},
        CLAUSE_ENDWITH,
        u"F LIKE _utf8mb4 X'2561215B622A633F642365212566215F6721216827695C' ESCAPE '!'"},
-      {{ENGINE_SQLITE}, CLAUSE_LIKE, u"F LIKE '%a![b*c?d#e!%f!_g!!h''i\\%' ESCAPE '!'"},
+      // SQLite's GLOB compares letter case as "=" does; its LIKE would not.
+      {{ENGINE_SQLITE}, CLAUSE_LIKE, u"F GLOB '*a[[]b[*]c[?]d#e%f_g!h''i\\*'"},
       {{ENGINE_GENERIC, SQL_TYPE_ANSI},
        CLAUSE_LIKE,
        u"F LIKE '%a![b*c?d#e!%f!_g!!h''i\\%' ESCAPE '!'"},

@@ -366,7 +366,7 @@ TEST(WildcardEscape, FamilyOfEachEngineAndDialect) {
       {Engine::kSqlServer, SQL_TYPE_ANSI, WildcardEscape::kPercentBrackets, u'%'},
       {Engine::kPostgreSql, SQL_TYPE_ANSI, WildcardEscape::kBang, u'%'},
       {Engine::kMySql, SQL_TYPE_ANSI, WildcardEscape::kBang, u'%'},
-      {Engine::kSqlite, SQL_TYPE_ACCESS, WildcardEscape::kBang, u'%'},
+      {Engine::kSqlite, SQL_TYPE_ACCESS, WildcardEscape::kGlob, u'%'},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(EngineLabel(c.engine));
