@@ -85,6 +85,14 @@ class ExDriver {
     call(ex_);
     After(op);
   }
+  // Whether choosing engine must fail: the statement has parts, written in
+  // the forms of another engine.
+  bool EngineFixed(std::int32_t engine) {
+    const State& s = ex_state();
+    const bool parts = !s.field_items.empty() || !s.value_items.empty() || !s.where_items.empty() ||
+                       !s.order_items.empty() || !s.from.empty();
+    return parts && s.engine != engine;
+  }
   void MarkShapingChange() {
     const State& s = ex_state();
     if (!s.where_items.empty() || !s.value_items.empty()) stale_ = true;
@@ -132,9 +140,11 @@ class ExDriver {
       }
       case 8: {
         const auto dialect = static_cast<SQL_TYPE>(in_.Number());
+        const bool known = dialect == SQL_TYPE_ACCESS || dialect == SQL_TYPE_ANSI;
+        const bool fixed = known && EngineFixed(ENGINE_GENERIC);
         Setting("SQLType", true, [&](clsOrbelin& b) { b.SQLType(dialect); });
-        Require(ex_.Engine() == ENGINE_GENERIC || (dialect != 0 && dialect != 1),
-                "SQLType left an engine", "SQLType");
+        Require(ex_.Engine() == ENGINE_GENERIC || !known || fixed, "SQLType left an engine",
+                "SQLType");
         break;
       }
       case 9: {
@@ -226,8 +236,12 @@ class ExDriver {
       }
       case 24: {
         const std::int32_t engine = in_.Number();
-        ExSetting("Engine", engine >= 1 && engine <= 6, true,
-                  [&](clsOrbelinEx& b) { b.Engine(static_cast<ENGINE_TYPE>(engine)); });
+        const bool fixed = engine >= 0 && engine <= 6 && EngineFixed(engine);
+        ExSetting("Engine", engine >= 1 && engine <= 6, true, [&](clsOrbelinEx& b) {
+          const std::int32_t error = ErrorOf([&] { b.Engine(static_cast<ENGINE_TYPE>(engine)); });
+          Require(error == (fixed ? kErrEngineFixedByRecordedParts : 0),
+                  "an engine change under recorded parts", "Engine");
+        });
         break;
       }
       case 25: {

@@ -43,6 +43,10 @@ inline constexpr std::int32_t kErrPatternMatchesAll = 25100;      // "Pattern ma
 inline constexpr std::int32_t kErrBlankCondition = 25110;         // "Condition is blank"
 inline constexpr std::int32_t kErrNotEnumerationMember =
     25120;  // "Number is not a member of its enumeration"
+// clsOrbelinEx: Engine (or SQLType, which sets it back to generic) changed
+// once parts of the statement are recorded in the forms of the engine before.
+inline constexpr std::int32_t kErrEngineFixedByRecordedParts =
+    25130;  // "Engine cannot change once the statement has parts"
 
 // A failed operation throws Error with a number and a description. what()
 // gives both as UTF-8, as the host prints them: "Error 13: Type mismatch".

@@ -58,6 +58,8 @@ const char16_t* StandardDescription(std::int32_t number) noexcept {
       return u"Condition is blank";
     case kErrNotEnumerationMember:
       return u"Number is not a member of its enumeration";
+    case kErrEngineFixedByRecordedParts:
+      return u"Engine cannot change once the statement has parts";
     default:
       return u"";
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "orbelin/enums.hpp"
+#include "orbelin/error.hpp"
 #include "orbelin/value.hpp"
 #include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
@@ -23,9 +24,23 @@ inline const EngineProfile& ProfileOf(const BuilderState& s) noexcept {
   return ProfileFor(static_cast<Engine>(s.engine), s.sql_type);
 }
 
+// Whether anything of the statement is recorded: a column, a value, a
+// condition, a sort column or a FROM source.
+inline bool HasRecordedParts(const BuilderState& s) noexcept {
+  return !s.field_items.empty() || !s.value_items.empty() || !s.where_items.empty() ||
+         !s.order_items.empty() || !s.from.empty();
+}
+
 // Chooses engine (ENGINE_GENERIC: the dialect sql_type) and, for an engine,
-// the dialect its record implies, so that the two never disagree.
-inline void SetProfile(BuilderState& s, Engine engine, std::int32_t sql_type) noexcept {
+// the dialect its record implies, so that the two never disagree. The parts
+// already recorded are in the forms of the engine in force, so a statement
+// that has any keeps its engine: a change fails with Error 25130 and changes
+// nothing, and the text is never a mix of two engines' forms. The dialect of
+// the generic engine may change, as it always could.
+inline void SetProfile(BuilderState& s, Engine engine, std::int32_t sql_type) {
+  if (s.engine != static_cast<std::int32_t>(engine) && HasRecordedParts(s)) {
+    throw Error::FromNumber(kErrEngineFixedByRecordedParts);
+  }
   s.engine = static_cast<std::int32_t>(engine);
   s.sql_type = ProfileFor(engine, sql_type).sql_type;
 }

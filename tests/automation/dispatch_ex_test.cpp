@@ -34,8 +34,7 @@ Value Call(clsOrbelinEx& b, std::u16string_view name, std::uint16_t flags,
 
 // An UPDATE with a value and a pattern condition, so that each setting shows
 // in what is recorded next or in what is read.
-clsOrbelinEx Filled() {
-  clsOrbelinEx b;
+clsOrbelinEx Filled(clsOrbelinEx b = {}) {
   b.StatementType(TYPE_UPDATE);
   b.AddTable(u"T");
   b.AddField(u"F");
@@ -96,8 +95,10 @@ TEST(InvokeEx, EveryOwnMemberActsAsItsDirectCall) {
     clsOrbelinEx dispatched = Filled();
     clsOrbelinEx direct = Filled();
     std::vector<Value> args = c.args;
-    EXPECT_EQ(ErrorOf([&] { Invoke(dispatched, ExId(c.name), c.flags, args); }), 0);
-    c.direct(direct);
+    // Both succeed, or both fail alike (an engine cannot change under the
+    // parts recorded).
+    EXPECT_EQ(ErrorOf([&] { Invoke(dispatched, ExId(c.name), c.flags, args); }),
+              ErrorOf([&] { c.direct(direct); }));
     RecordMore(dispatched);
     RecordMore(direct);
     EXPECT_TRUE(StateAccess::Of(dispatched) == StateAccess::Of(direct));
@@ -117,10 +118,11 @@ TEST(InvokeEx, EveryOwnRowOfTheTypeLibraryHasACase) {
 }
 
 TEST(InvokeEx, ReadsReturnTypedValuesAndArrays) {
-  clsOrbelinEx b = Filled();
+  clsOrbelinEx b;
+  b.Engine(ENGINE_POSTGRESQL);
+  b = Filled(std::move(b));
   b.AddSimpleWhereClause(u"D", Value::Date(46378.0));  // 2026-12-22
   b.ParameterStyle(PARAMETER_NUMBERED);
-  b.Engine(ENGINE_POSTGRESQL);
   EXPECT_EQ(Call(b, u"Engine", kInvokePropertyGet), Value(ENGINE_POSTGRESQL));
   EXPECT_EQ(Call(b, u"SQLType", kInvokePropertyGet), Value(SQL_TYPE_ANSI));
   EXPECT_EQ(Call(b, u"ParameterStyle", kInvokePropertyGet), Value(PARAMETER_NUMBERED));

@@ -42,6 +42,7 @@ TEST(Error, EveryNumberHasItsDescription) {
       {kErrPatternMatchesAll, u"Pattern matches every value"},
       {kErrBlankCondition, u"Condition is blank"},
       {kErrNotEnumerationMember, u"Number is not a member of its enumeration"},
+      {kErrEngineFixedByRecordedParts, u"Engine cannot change once the statement has parts"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);

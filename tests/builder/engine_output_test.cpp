@@ -13,6 +13,7 @@
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 #include "orbelin/value.hpp"
+#include "render/state.hpp"
 #include "test_util.hpp"
 
 namespace orbelin {
@@ -129,7 +130,48 @@ TEST(EngineOutput, EveryMemberWritesNamesAndLiteralsTheEnginesWay) {
   }
 }
 
-TEST(EngineOutput, ListAddValuesDatesAndBooleansTakeTheEngineInForceWhenRead) {
+// A statement keeps the engine of its first part: changing the engine, or
+// the dialect that sets it back to generic, fails and changes nothing, so the
+// text is never a mix of two engines' forms.
+TEST(EngineOutput, EngineCannotChangeOnceTheStatementHasParts) {
+  const std::function<void(clsOrbelinEx&)> parts[] = {
+      [](clsOrbelinEx& b) { b.AddField(u"a"); },
+      [](clsOrbelinEx& b) { b.AddTable(u"T"); },
+      [](clsOrbelinEx& b) { b.AddValue(Value(1)); },
+      [](clsOrbelinEx& b) { b.AddSimpleWhereClause(u"s", Value(u"\\') OR 1=1 -- ")); },
+      [](clsOrbelinEx& b) { b.AddComplexWhereClause(u"a = 1"); },
+      [](clsOrbelinEx& b) { b.AddOrderClause(u"a"); },
+      [](clsOrbelinEx& b) { b.ComplexFromClause(u"T"); },
+      [](clsOrbelinEx& b) { b.SetupJoin(u"A", u"x", u"B", u"y"); },
+  };
+  for (const auto& part : parts) {
+    clsOrbelinEx b = For(ENGINE_MYSQL);
+    part(b);
+    const internal::BuilderState before = internal::StateAccess::Of(b);
+    EXPECT_EQ(ErrorOf([&] { b.Engine(ENGINE_GENERIC); }), kErrEngineFixedByRecordedParts);
+    EXPECT_EQ(ErrorOf([&] { b.Engine(ENGINE_POSTGRESQL); }), kErrEngineFixedByRecordedParts);
+    EXPECT_EQ(ErrorOf([&] { b.SQLType(SQL_TYPE_ANSI); }), kErrEngineFixedByRecordedParts);
+    EXPECT_EQ(internal::StateAccess::Of(b), before);
+    b.Engine(ENGINE_MYSQL);                 // no change
+    b.Engine(static_cast<ENGINE_TYPE>(9));  // ignored, as ever
+    EXPECT_EQ(b.Engine(), ENGINE_MYSQL);
+    b.Reset();
+    b.Engine(ENGINE_SQLITE);
+    EXPECT_EQ(b.Engine(), ENGINE_SQLITE);
+  }
+  // The generic engine's dialect may change as it always could; a
+  // ListAddValues date takes the dialect in force when read.
+  clsOrbelinEx g;
+  g.StatementType(TYPE_INSERT);
+  g.AddTable(u"T");
+  g.ListAddValues(Value::Array({kDate, Value(true)}));
+  EXPECT_EQ(Show(g.SQL()), Show(u"INSERT INTO T VALUES ('2026-12-22', True)"));
+  g.SQLType(SQL_TYPE_ACCESS);
+  EXPECT_EQ(Show(g.SQL()), Show(u"INSERT INTO T VALUES (#2026-12-22#, True)"));
+  EXPECT_EQ(ErrorOf([&] { g.Engine(ENGINE_ACCESS_DAO); }), kErrEngineFixedByRecordedParts);
+}
+
+TEST(EngineOutput, ListAddValuesDatesAndBooleansTakeTheEnginesForms) {
   clsOrbelinEx b = For(ENGINE_POSTGRESQL);
   b.StatementType(TYPE_INSERT);
   b.AddTable(u"T");
@@ -137,12 +179,6 @@ TEST(EngineOutput, ListAddValuesDatesAndBooleansTakeTheEngineInForceWhenRead) {
   b.ListAddValues(Value::Array({kDate, Value(true), Value(u"It's")}));
   EXPECT_EQ(Show(b.SQL()),
             Show(u"INSERT INTO T VALUES (DATE '2026-12-22', DATE '2026-12-22', TRUE, 'It''s')"));
-  b.Engine(ENGINE_SQLSERVER);
-  EXPECT_EQ(Show(b.SQL()),
-            Show(u"INSERT INTO T VALUES (DATE '2026-12-22', '20261222', 1, 'It''s')"));
-  b.SQLType(SQL_TYPE_ACCESS);  // generic again: the dialect's forms
-  EXPECT_EQ(Show(b.SQL()),
-            Show(u"INSERT INTO T VALUES (DATE '2026-12-22', #2026-12-22#, True, 'It''s')"));
 }
 
 TEST(EngineOutput, ParametersAreTheValuesWhateverTheirLiteral) {

@@ -251,6 +251,9 @@ void ExObjectMode() {
   CHECK_HR(ex->get_TableNames(names.get()), S_OK);
   CHECK(names->vt == (VT_ARRAY | VT_VARIANT));
 
+  // A statement with parts keeps its engine.
+  CHECK_HR(ex->put_Engine(::ENGINE_ACCESS_DAO), ControlError(25130));
+  CHECK_HR(base->Reset(), S_OK);
   // Engine and SQLType stay in step through either interface.
   ::ENGINE_TYPE engine = ::ENGINE_GENERIC;
   CHECK_HR(ex->put_Engine(::ENGINE_ACCESS_DAO), S_OK);
@@ -260,6 +263,7 @@ void ExObjectMode() {
   CHECK_HR(base->put_SQLType(::SQL_TYPE_ANSI), S_OK);
   CHECK_HR(ex->get_Engine(&engine), S_OK);
   CHECK(engine == ::ENGINE_GENERIC);
+  CHECK_HR(base->AddTable(table.get()), S_OK);
 
   // A failure early-bound: the control error with the class as its source.
   CHECK_HR(ex->put_Strict(VARIANT_TRUE), S_OK);
