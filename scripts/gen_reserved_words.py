@@ -118,15 +118,27 @@ def mariadb_words(env):
     # apart, the server did not judge the names and the list would be wrong.
     probes = ["SELECT", "ORBELIN_NOT_A_KEYWORD"] + candidates
     # One probe per line, so the line number of an error names the word; each
-    # line removes what its CREATE TABLE made.
-    script = []
+    # line removes what its CREATE TABLE made. The third probe is the word
+    # bare as the first column of a SELECT, where the select options
+    # (SQL_CACHE, SQL_BUFFER_RESULT, ...) are refused although CREATE TABLE
+    # takes them; there only a syntax error (1064) counts, as an unknown
+    # column (1054) is what any free name gives.
+    script = ["CREATE TABLE orbelin_select_probe (x INT);"]
+    per_word = 3
     for w in probes:
         script.append("CREATE TABLE orbelin_probe (%s INT); DROP TABLE IF EXISTS orbelin_probe;" % w)
         script.append("CREATE TABLE %s (x INT); DROP TABLE IF EXISTS `%s`;" % (w, w))
+        script.append("SELECT %s FROM orbelin_select_probe;" % w)
+    script.append("DROP TABLE orbelin_select_probe;")
     rc, out, err = run(base + ["--force"], stdin="\n".join(script) + "\n")
     refused = {}
     for m in re.finditer(r"^ERROR (\d+) \(\w+\) at line (\d+)", err, re.M):
-        word = probes[(int(m.group(2)) - 1) // 2]
+        line = int(m.group(2)) - 2
+        if line < 0 or line >= per_word * len(probes):
+            fail("MariaDB probe failed outside the word probes:\n" + err[:2000])
+        if line % per_word == 2 and m.group(1) != "1064":
+            continue
+        word = probes[line // per_word]
         refused.setdefault(word, set()).add(m.group(1))
     if "SELECT" not in refused or "ORBELIN_NOT_A_KEYWORD" in refused:
         fail("MariaDB probe cannot tell reserved from free names:\n" + err[:2000])
@@ -222,7 +234,8 @@ def main():
          pg),
         ("kMySqlReservedWords", ["MariaDB %s: the documented reserved words and the words of" % my_version,
                                  "INFORMATION_SCHEMA.KEYWORDS that the server refuses as a bare column",
-                                 "name or a bare table name (CREATE TABLE), default sql_mode."],
+                                 "name or a bare table name (CREATE TABLE) or, bare as the first",
+                                 "column of a SELECT, with a syntax error; default sql_mode."],
          my),
         ("kSqliteReservedWords", ["SQLite %s: every sqlite3_keyword_name(); the list holds the" % lite_version,
                                   "keywords that SQLite would also accept as names, which quoting keeps safe."],

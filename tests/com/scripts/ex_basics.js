@@ -16,14 +16,15 @@ b.AddValues("x_y", 2);
 // undefined arrives as Empty: IS NULL with NullComparisons.
 b.AddSimpleWhereClause("C", undefined);
 b.AddSimpleWhereClause("D", "a_b", "", 8);
-eq("SQL", b.SQL, "UPDATE T SET A = 'x_y', B = 2 WHERE (C IS NULL) AND (D LIKE '%a!_b' ESCAPE '!')");
+// SQLite's literal patterns are GLOBs, which compare letter case as = does.
+eq("SQL", b.SQL, "UPDATE T SET A = 'x_y', B = 2 WHERE (C IS NULL) AND (D GLOB '*a_b')");
 eq("ParameterizedSQL", b.ParameterizedSQL,
-   "UPDATE T SET A = $1, B = $2 WHERE (C IS NULL) AND (D LIKE $3 ESCAPE '!')");
+   "UPDATE T SET A = $1, B = $2 WHERE (C IS NULL) AND (D GLOB $3)");
 
 var p = new VBArray(b.Parameters);
 eq("Parameters bounds", p.lbound(1) + " " + p.ubound(1), "0 2");
 var items = p.toArray();
-eq("Parameters", items.join("|"), "x_y|2|%a!_b");
+eq("Parameters", items.join("|"), "x_y|2|*a_b");
 eq("number kind", typeof items[1], "number");
 
 b.Reset();
