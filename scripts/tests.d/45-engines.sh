@@ -4,11 +4,14 @@
 # interrupted; SQLite in process. Reuses the Release tree of the unit stage
 # (ORBELIN_BUILD_DIR overrides it) with the engine tests turned on, so only
 # the drivers and their tests are compiled anew. Then a Python program drives
-# the host through a pipe and binds the parameters it prints as JSON.
+# the host through a pipe and binds the parameters it prints as JSON, and
+# tests/engines/misuse_cases.py sends the host's statements through psycopg2,
+# MySQLdb and Python's sqlite3 in the client encodings that could turn a
+# character into a quote.
 source "$(dirname "$0")/../lib.sh"
 source "$ORBELIN_ROOT/scripts/engines/servers.sh"
 ensure_packages postgresql mariadb-server libpq-dev libmariadb-dev libsqlite3-dev pkg-config \
-  python3-mysqldb
+  python3 python3-psycopg2 python3-mysqldb
 dir="${ORBELIN_BUILD_DIR:-$ORBELIN_ROOT/build}"
 start=$SECONDS
 
@@ -27,6 +30,8 @@ timeout 900 "$dir/tests/engines/engine_tests" --gtest_brief=1
 # A program calling the host through a pipe binds its JSON parameters. Debian's
 # python3, which has the MariaDB client module.
 /usr/bin/python3 "$ORBELIN_ROOT/tests/engines/host_json_binding.py" "$dir/tools/orbelin/orbelin"
+timeout 300 /usr/bin/python3 "$ORBELIN_ROOT/tests/engines/misuse_cases.py" \
+  "$dir/tools/orbelin/orbelin" | grep -v '^ok '
 tested=$SECONDS
 engines_stop "$dir"
 trap - EXIT

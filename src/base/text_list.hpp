@@ -129,12 +129,20 @@ class TableList {
   // copying it there. check_room(size()) is called before the name joins the
   // list and may throw to refuse it. Returns whether the name was listed;
   // nothing changes when anything throws.
+  //
+  // same(listed, name) decides whether a listed name equal to name in any
+  // letter case names the same table (where quoted names keep their case,
+  // "Orders" and "orders" are two); a name the same as none is listed.
   template <typename Write, typename CheckRoom>
   bool AddFormatted(Write&& write, CheckRoom&& check_room) {
+    return AddFormatted(write, check_room, AnyCase{});
+  }
+  template <typename Write, typename CheckRoom, typename Same>
+  bool AddFormatted(Write&& write, CheckRoom&& check_room, Same&& same) {
     const std::u16string_view name = names_.Stage(write);
     try {
       const std::size_t hash = Hash(name);
-      if (Find(name, hash) >= 0) {
+      if (ContainsSame(name, hash, same)) {
         names_.Discard();
         return false;
       }
@@ -155,6 +163,24 @@ class TableList {
   }
   std::ptrdiff_t Find(std::u16string_view name, std::size_t hash) const noexcept;
   void Add(std::u16string_view name, std::size_t hash);
+
+  // Equality in any letter case, as Find has it.
+  struct AnyCase {
+    bool operator()(std::u16string_view, std::u16string_view) const noexcept { return true; }
+  };
+  // Whether a name equal to name in any letter case and the same as it for
+  // same(listed, name) is listed. Names equal in letter case but not the
+  // same are rare: only then is the list walked.
+  template <typename Same>
+  bool ContainsSame(std::u16string_view name, std::size_t hash, Same&& same) const {
+    const std::ptrdiff_t first = Find(name, hash);
+    if (first < 0) return false;
+    if (same(names_[static_cast<std::size_t>(first)], name)) return true;
+    for (std::size_t k = static_cast<std::size_t>(first) + 1; k < names_.size(); ++k) {
+      if (EqualsNoCase(names_[k], name) && same(names_[k], name)) return true;
+    }
+    return false;
+  }
 
   std::size_t size() const noexcept { return names_.size(); }
   bool empty() const noexcept { return names_.empty(); }

@@ -212,8 +212,15 @@ void clsOrbelin::AddField(std::u16string_view FieldName, std::u16string_view Tab
 
 void clsOrbelin::AddTable(std::u16string_view TableName) {
   BuilderState& s = state();
-  s.from.AddTable([&](auto& chars) { internal::AppendStateName(chars, TableName, s); },
-                  CheckCapacity);
+  const internal::EngineProfile& profile = internal::ProfileOf(s);
+  auto write = [&](auto& chars) { internal::AppendStateName(chars, TableName, s); };
+  if (!profile.quoted_names_keep_case) [[likely]] {
+    s.from.AddTable(write, CheckCapacity);
+  } else {
+    s.from.AddTable(write, CheckCapacity, [&](std::u16string_view a, std::u16string_view b) {
+      return internal::SameTableName(a, b, profile);
+    });
+  }
 }
 
 void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& OrderDesc,

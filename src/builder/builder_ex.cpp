@@ -85,7 +85,8 @@ Statement clsOrbelinEx::Build() const {
 }
 
 Value clsOrbelinEx::TableNames() const {
-  const std::vector<std::u16string_view> names = internal::SourceTableNames(state().from);
+  const std::vector<std::u16string_view> names =
+      internal::SourceTableNames(state().from, internal::ProfileOf(state()));
   std::vector<Value> items;
   items.reserve(names.size());
   for (std::u16string_view name : names) items.emplace_back(std::u16string(name));

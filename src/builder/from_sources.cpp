@@ -70,7 +70,8 @@ std::vector<std::u16string_view> ClauseTableNames(std::u16string_view clause) {
   return names;
 }
 
-std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_view> items) {
+std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_view> items,
+                                               const EngineProfile& profile) {
   std::vector<std::u16string_view> result;
   // The table list's look-up, which allocates nothing per name.
   TableList keys;
@@ -78,7 +79,11 @@ std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_vi
     // "" is no table: a join whose second table is blank counts its first only.
     if (item.empty()) continue;
     const std::size_t hash = keys.Hash(item);
-    if (keys.Find(item, hash) >= 0) continue;
+    if (keys.ContainsSame(item, hash, [&](std::u16string_view a, std::u16string_view b) {
+          return SameTableName(a, b, profile);
+        })) {
+      continue;
+    }
     keys.Add(item, hash);
     result.push_back(item);
   }
@@ -86,13 +91,14 @@ std::vector<std::u16string_view> DistinctItems(std::span<const std::u16string_vi
   return result;
 }
 
-std::int32_t CountSourceTables(const FromSource& source) {
+std::int32_t CountSourceTables(const FromSource& source, const EngineProfile& profile) {
   // AddTable never lists a name twice, so the list's size is already distinct.
   if (const TableList* tables = source.tables()) return static_cast<std::int32_t>(tables->size());
-  return static_cast<std::int32_t>(SourceTableNames(source).size());
+  return static_cast<std::int32_t>(SourceTableNames(source, profile).size());
 }
 
-std::vector<std::u16string_view> SourceTableNames(const FromSource& source) {
+std::vector<std::u16string_view> SourceTableNames(const FromSource& source,
+                                                  const EngineProfile& profile) {
   if (const TableList* tables = source.tables()) {
     std::vector<std::u16string_view> names;
     names.reserve(tables->size());
@@ -101,11 +107,11 @@ std::vector<std::u16string_view> SourceTableNames(const FromSource& source) {
   }
   if (const JoinSource* join = source.join()) {
     const std::u16string_view tables[] = {join->table1, join->table2};
-    return DistinctItems(tables);
+    return DistinctItems(tables, profile);
   }
   if (source.empty()) return {};
   const std::vector<std::u16string_view> names = ClauseTableNames(source.clause());
-  return DistinctItems(names);
+  return DistinctItems(names, profile);
 }
 
 bool StoresFullJoin(const BuilderState& s, bool setup_join) noexcept {
@@ -163,6 +169,8 @@ void clsOrbelin::ComplexFromClause(std::u16string_view clause) {
   state().from.Replace(internal::ClauseSource{std::u16string(text)});
 }
 
-std::int32_t clsOrbelin::TableCount() const { return internal::CountSourceTables(state().from); }
+std::int32_t clsOrbelin::TableCount() const {
+  return internal::CountSourceTables(state().from, internal::ProfileOf(state()));
+}
 
 }  // namespace orbelin

@@ -139,7 +139,47 @@ void TruncateTo(SmallVector<T, N>& out, std::size_t size) {
   out.truncate(size);
 }
 
+// The part of a written name up to the next "." at or after from, and where
+// the next part starts (npos after the last).
+std::u16string_view NextPart(std::u16string_view name, std::size_t& from) noexcept {
+  const std::size_t dot = name.find(u'.', from);
+  const std::u16string_view part =
+      name.substr(from, dot == std::u16string_view::npos ? dot : dot - from);
+  from = dot == std::u16string_view::npos ? dot : dot + 1;
+  return part;
+}
+
+bool EqualsFoldingAscii(std::u16string_view a, std::u16string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? a[i] + 32 : a[i];
+    const char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? b[i] + 32 : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsQuotedPart(std::u16string_view part, const EngineProfile& p) noexcept {
+  return part.size() >= 2 && part.front() == p.name_open && part.back() == p.name_close;
+}
+
 }  // namespace
+
+bool SameTableName(std::u16string_view a, std::u16string_view b, const EngineProfile& p) noexcept {
+  if (!p.quoted_names_keep_case) return true;
+  std::size_t at_a = 0, at_b = 0;
+  while (at_a != std::u16string_view::npos && at_b != std::u16string_view::npos) {
+    const std::u16string_view part_a = NextPart(a, at_a), part_b = NextPart(b, at_b);
+    // Equal in any letter case already: a quoted part must match exactly,
+    // an unquoted one folds ASCII letters only, as PostgreSQL folds it.
+    if (IsQuotedPart(part_a, p) || IsQuotedPart(part_b, p)) {
+      if (part_a != part_b) return false;
+    } else if (!EqualsFoldingAscii(part_a, part_b)) {
+      return false;
+    }
+  }
+  return at_a == at_b;
+}
 
 template <typename Out>
 void AppendIdentifierName(Out& out, std::u16string_view name, const EngineProfile& p) {

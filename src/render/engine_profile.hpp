@@ -95,6 +95,9 @@ struct EngineProfile {
   bool name_doubles_close;
   // A part in double quotes, with "" for ", is a name as one in brackets is.
   bool reads_double_quoted_names;
+  // A quoted name is compared with its letter case, an unquoted one folded:
+  // table names equal in any letter case may still be two tables.
+  bool quoted_names_keep_case;
   // The words that must be quoted, upper-case ASCII sorted by code unit.
   std::span<const std::string_view> reserved_words;
   // Unquoted names take ASCII only: any other character is quoted as well.
@@ -216,6 +219,14 @@ inline void AppendProfileName(Out& out, std::u16string_view name, const EnginePr
 }
 std::u16string ProfileName(std::u16string_view name, const EngineProfile& profile,
                            bool auto_bracket);
+
+// Whether two written names, equal in any letter case, name the same table
+// for the profile: always, unless quoted_names_keep_case, where each dotted
+// part quoted in the engine's quotes compares exactly and every other part
+// folds ASCII letters only ("Orders" and "orders" differ, Orders and ORDERS
+// not, Grüße and GRÜSSE do).
+bool SameTableName(std::u16string_view a, std::u16string_view b,
+                   const EngineProfile& profile) noexcept;
 
 // Name(table) + "." + Name(field) when table is not "", else Name(field):
 // the column text of a condition or a sort column.

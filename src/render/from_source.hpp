@@ -61,10 +61,16 @@ class FromSource {
   // name was listed already. check_room(size) is called before a name joins a
   // list of size names and may throw to refuse it; nothing changes when
   // anything throws. The name is formatted where the list keeps it.
+  // same(listed, name) says whether a listed name equal to the new one in
+  // any letter case is the same table (TableList::AddFormatted).
   template <typename Write, typename CheckRoom>
   void AddTable(Write&& write, CheckRoom&& check_room) {
+    AddTable(write, check_room, TableList::AnyCase{});
+  }
+  template <typename Write, typename CheckRoom, typename Same>
+  void AddTable(Write&& write, CheckRoom&& check_room, Same&& same) {
     if (TableList* listed = std::get_if<TableList>(&source_)) {
-      listed->AddFormatted(write, check_room);
+      listed->AddFormatted(write, check_room, same);
       join_type_ = INNER_JOIN;
       return;
     }

@@ -11,8 +11,10 @@
 #include "builder/builder_state.hpp"
 #include "builder/from_sources.hpp"
 #include "orbelin/builder.hpp"
+#include "orbelin/builder_ex.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
+#include "render/engine_profile.hpp"
 #include "render/state.hpp"
 #include "test_util.hpp"
 
@@ -181,8 +183,44 @@ TEST(DistinctItems, KeepsTheFirstOfEachTextAndSkipsBlanks) {
       {{}, {u""}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ShowAll(internal::DistinctItems(c.items)), ShowAll(c.distinct));
+    EXPECT_EQ(ShowAll(internal::DistinctItems(c.items, internal::kAnsiDialectProfile)),
+              ShowAll(c.distinct));
   }
+}
+
+// PostgreSQL keeps the letter case of a quoted name and folds the ASCII
+// letters of an unquoted one: "Orders" and "orders" are two tables, Orders
+// and ORDERS one; other engines compare in any letter case.
+TEST(DistinctItems, QuotedNamesKeepTheirCaseOnPostgreSql) {
+  struct Case {
+    std::vector<std::u16string_view> items, postgresql, others;
+  };
+  const Case cases[] = {
+      {{u"\"Orders\"", u"\"orders\""}, {u"\"Orders\"", u"\"orders\""}, {u"\"Orders\""}},
+      {{u"\"Orders\"", u"\"Orders\""}, {u"\"Orders\""}, {u"\"Orders\""}},
+      {{u"Orders", u"ORDERS"}, {u"Orders"}, {u"Orders"}},
+      {{u"s.\"T\"", u"S.\"T\"", u"s.\"t\""}, {u"s.\"T\"", u"s.\"t\""}, {u"s.\"T\""}},
+      {{u"Gr\u00FC\u00DFe", u"GR\u00DC\u00DFE"},
+       {u"Gr\u00FC\u00DFe", u"GR\u00DC\u00DFE"},
+       {u"Gr\u00FC\u00DFe"}},
+  };
+  const internal::EngineProfile& pg = internal::ProfileOf(internal::Engine::kPostgreSql);
+  const internal::EngineProfile& lite = internal::ProfileOf(internal::Engine::kSqlite);
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShowAll(internal::DistinctItems(c.items, pg)), ShowAll(c.postgresql));
+    EXPECT_EQ(ShowAll(internal::DistinctItems(c.items, lite)), ShowAll(c.others));
+  }
+  // AddTable, TableCount and TableNames follow the same rule.
+  clsOrbelinEx b;
+  b.Engine(ENGINE_POSTGRESQL);
+  b.AddTable(u"\"Orders\"");
+  b.AddTable(u"\"orders\"");
+  b.AddTable(u"\"Orders\"");
+  EXPECT_EQ(b.TableCount(), 2);
+  EXPECT_EQ(b.TableNames(), Value::Array({Value(u"\"Orders\""), Value(u"\"orders\"")}));
+  EXPECT_EQ(b.SQL(), u"SELECT * FROM \"Orders\", \"orders\"");
+  b.ComplexFromClause(u"\"Orders\" o JOIN \"orders\" p ON o.id = p.id JOIN \"Orders\" q ON 1=1");
+  EXPECT_EQ(b.TableCount(), 2);
 }
 
 // A written clause of join_count JOINs, each before a table of its own.
