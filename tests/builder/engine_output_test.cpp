@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/builder_state.hpp"
 #include "orbelin/builder_ex.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
