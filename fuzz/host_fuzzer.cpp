@@ -2,14 +2,16 @@
 // and run as the command-line host runs it (RunScript), through the class
 // factory and late-bound dispatch. A line that does not parse ends the
 // script, as it does in the host; a failed call is reported and the script
-// goes on. Anything that escapes (an exception, a crash, a leak, a sanitizer
-// report) is a finding.
+// goes on. Every Print is written in the literal and the JSON form. Anything
+// that escapes (an exception, a crash, a leak, a sanitizer report) is a
+// finding.
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <streambuf>
 #include <string_view>
 
+#include "json_output.hpp"
 #include "orbelin/dispatch.hpp"
 #include "runner.hpp"
 
@@ -22,6 +24,31 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// Prints each value in both output forms. A value the literal form writes
+// has a JSON form too; a JSON form that fails throws orbelin::Error only.
+class BothPrinter : public orbelin::host::Printer {
+ public:
+  explicit BothPrinter(std::ostream& out) : display_(out), json_(out) {}
+  void Print(std::size_t line, const orbelin::Value& v) override {
+    bool displayed = false;
+    try {
+      display_.Print(line, v);
+      displayed = true;
+    } catch (const orbelin::Error&) {
+    }
+    try {
+      json_.Print(line, v);
+    } catch (const orbelin::Error&) {
+      if (displayed && v.is_array()) __builtin_trap();
+    }
+    if (!displayed) throw orbelin::Error::FromNumber(orbelin::kErrTypeMismatch);
+  }
+
+ private:
+  orbelin::host::DisplayPrinter display_;
+  orbelin::host::JsonPrinter json_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostream out(&sink);
   {
     // clsOrbelin first; "New \"OrbelinEx.clsOrbelinEx\"" switches the class.
-    orbelin::host::DisplayPrinter printer(out);
+    BothPrinter printer(out);
     orbelin::host::Runner runner(printer, *orbelin::ClassFactory::Find(u"Orbelin.clsOrbelin"));
     std::size_t failures = 0;
     const auto end = orbelin::host::RunScript(
