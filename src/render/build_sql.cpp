@@ -9,6 +9,7 @@
 
 #include "base/text_util.hpp"
 #include "base/value_text.hpp"
+#include "base/written_text.hpp"
 #include "orbelin/error.hpp"
 #include "render/formatting.hpp"
 #include "render/state_forms.hpp"
@@ -453,11 +454,12 @@ std::u16string BuildSQL(const BuilderState& s) {
   // Every error is raised while measuring, before anything is allocated.
   Measure measure;
   Render(measure, s);
-  std::u16string out(measure.length(), u'\0');
-  Write write(out.data());
-  Render(write, s);
-  assert(write.end() == out.data() + out.size());
-  return out;
+  const std::size_t length = measure.length();
+  return WrittenText(length, [&](char16_t* first) {
+    Write write(first);
+    Render(write, s);
+    assert(write.end() == first + length);
+  });
 }
 
 }  // namespace internal
