@@ -167,6 +167,68 @@ CaseGroup ExampleGroup() {
           }};
 }
 
+// ---- The bound form ----------------------------------------------------------------
+
+// The statements of the "call" cases on a clsOrbelinEx, read as a caller that
+// binds parameters reads them: the text with placeholders and the parameters.
+// They are set against clsOrbelin's literal SQL() of the same calls.
+struct Bound {
+  std::u16string text;
+  Value parameters;
+};
+
+Bound ReadBound(const clsOrbelinEx& b) { return {b.ParameterizedSQL(), b.Parameters()}; }
+
+Bound BoundExample(const ExampleInput& in) {
+  clsOrbelinEx b;
+  b.AddField(in.first_name);
+  b.AddField(in.age);
+  b.AddTable(in.customers);
+  b.AddSimpleWhereClause(in.last_name, in.obrien);
+  b.AddOrderClause(in.age, true);
+  return ReadBound(b);
+}
+
+Bound BoundInsert(const InsertInput& in) {
+  clsOrbelinEx b;
+  b.StatementType(TYPE_INSERT);
+  b.AddTable(in.table);
+  for (const auto& name : in.names) b.AddField(name);
+  for (const auto& text : in.texts) b.AddValue(text);
+  return ReadBound(b);
+}
+
+Bound BoundConditions(const ConditionsInput& in) {
+  clsOrbelinEx b;
+  b.AddTable(in.table);
+  for (const auto& c : in.conditions) {
+    if (c.is_text) {
+      b.AddSimpleWhereClause(c.field, c.text, {}, c.op, c.logic);
+    } else {
+      b.AddSimpleWhereClause(c.field, c.number, {}, c.op, c.logic);
+    }
+  }
+  return ReadBound(b);
+}
+
+// A bound case: every entry's value is a parameter, so the parameters are
+// counted to check the case.
+template <typename Input>
+CaseGroup BoundGroup(const std::string& name, Input (*make_input)(std::size_t), std::size_t n,
+                     Bound (*run)(const Input&), std::size_t parameters) {
+  return {{name}, [=] {
+            auto in = std::make_shared<Input>(make_input(n));
+            const Bound bound = run(*in);
+            if (bound.parameters.array().elements.size() != parameters) {
+              Mismatch(name,
+                       std::to_string(bound.parameters.array().elements.size()) +
+                           " parameters in " + ToUtf8(bound.text),
+                       std::to_string(parameters));
+            }
+            return std::vector<Case>{MakeCase(name, [in, run] { return run(*in); })};
+          }};
+}
+
 // ---- Lists ------------------------------------------------------------------------
 
 template <typename Builder = clsOrbelin>
@@ -307,6 +369,16 @@ std::vector<CaseGroup> AllCaseGroups() {
                                                  {"ex", BuilderConditions<clsOrbelinEx>}}));
   }
   for (std::size_t n : {1000, 30000}) groups.push_back(TableCountGroup(n));
+  // The bound form of the "call" cases of the example, INSERT and conditions.
+  groups.push_back(BoundGroup<ExampleInput>(
+      "example/bound", [](std::size_t) { return ExampleInput(); }, 0, BoundExample, 1));
+  for (std::size_t n : {1000, 10000}) {
+    const std::string suffix = "/" + std::to_string(n);
+    groups.push_back(
+        BoundGroup<InsertInput>("insert/bound" + suffix, MakeInsertInput, n, BoundInsert, n));
+    groups.push_back(BoundGroup<ConditionsInput>("conditions/bound" + suffix, MakeConditionsInput,
+                                                 n, BoundConditions, n));
+  }
   // The same statements made as a program makes them, one builder per
   // statement with other work in between.
   for (std::size_t n : {1000, 10000, 32000}) {

@@ -25,6 +25,7 @@ LIST_COMPARISONS = [
     ("builder", "baseline", ""),
     ("call", "baseline", ", Values made in the call"),
     ("builder", "dedup-baseline", ", against de-duplication by hand"),
+    ("bound", "call", ", clsOrbelinEx bound form against the literal"),
 ]
 ONCE = [
     ("once_insert", "INSERT n columns, n values"),
