@@ -193,17 +193,31 @@ std::u16string ColumnText(std::u16string_view field, std::u16string_view table, 
 template <typename Out>
 void AppendQuoted(Out& out, std::u16string_view text) {
   if constexpr (requires { out.reserve_back(1); }) {
-    // A short text, which values mostly are, is copied a character at a
-    // time straight into room for the worst case, every character an
-    // apostrophe, instead of appending each run on its own.
+    // A short text, which values mostly are, is copied straight into room
+    // for the worst case, every character an apostrophe, instead of
+    // appending each run on its own: four units at a time where they hold
+    // no apostrophe, else one at a time.
     if (text.size() <= kShortQuotedText) {
       char16_t* const first = out.reserve_back(2 * text.size() + 2);
       char16_t* p = first;
       *p++ = u'\'';
-      for (char16_t c : text) {
+      const char16_t* from = text.data();
+      const char16_t* const end = from + text.size();
+      auto copy_unit = [&p](char16_t c) {
         *p++ = c;
         if (c == u'\'') *p++ = u'\'';
+      };
+      for (; end - from >= 4; from += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, from, sizeof w);
+        if (HasUnitBelow(w ^ (kUnitOnes * u'\''), 1)) {
+          for (int k = 0; k < 4; ++k) copy_unit(from[k]);
+        } else {
+          std::memcpy(p, &w, sizeof w);
+          p += 4;
+        }
       }
+      for (; from != end; ++from) copy_unit(*from);
       *p++ = u'\'';
       out.resize(out.size() + static_cast<std::size_t>(p - first));
       return;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "orbelin/enums.hpp"
@@ -79,6 +80,24 @@ TEST(QuoteText, DoublesApostrophesOnly) {
   EXPECT_EQ(QuoteText(u"It's"), u"'It''s'");
   EXPECT_EQ(QuoteText(u"'"), u"''''");
   EXPECT_EQ(QuoteText(u" a\"b%_\\ "), u"' a\"b%_\\ '");
+}
+
+// The buffers of the recorded lists take short texts four units at a time:
+// every length up to past the short form (32), without apostrophes and with
+// them at each place of a block, quotes as QuoteText's run-by-run form does.
+TEST(QuoteText, BuffersQuoteAsTheStringForm) {
+  for (std::size_t length = 0; length <= 34; ++length) {
+    for (std::size_t every = 0; every <= 5; ++every) {  // 0: no apostrophe
+      for (std::size_t offset = 0; offset < std::max<std::size_t>(every, 1); ++offset) {
+        std::u16string text(length, u'x');
+        for (std::size_t k = offset; every != 0 && k < length; k += every) text[k] = u'\'';
+        TextBuffer buffer;
+        buffer.push_back(u'>');
+        AppendQuoted(buffer, text);
+        ASSERT_EQ(Show(buffer), Show(u">" + QuoteText(text))) << length << " " << every;
+      }
+    }
+  }
 }
 
 TEST(OperatorText, WordsAndDefault) {
