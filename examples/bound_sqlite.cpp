@@ -17,17 +17,17 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-// Prepares the statement b describes and binds its parameters, each as its
-// kind asks; dates and decimals as their text.
+// Prepares the statement b describes (BuildUtf8: the text with placeholders
+// and its parameters, from one render) and binds each parameter as its kind
+// asks; dates and decimals as their text.
 sqlite3_stmt* Prepare(sqlite3* db, const orbelin::clsOrbelinEx& b) {
-  const std::string sql = orbelin::ToUtf8(b.ParameterizedSQL());
+  const orbelin::StatementUtf8 built = b.BuildUtf8();
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, built.text.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
     throw std::runtime_error(sqlite3_errmsg(db));
   }
-  const orbelin::Value parameters = b.Parameters();
   int i = 0;
-  for (const orbelin::Value& p : parameters.array().elements) {
+  for (const orbelin::Value& p : built.parameters) {
     ++i;
     orbelin::VisitUtf8(
         Overloaded{[&](std::string_view text) {
@@ -70,7 +70,7 @@ int main() {
   select.AddField("quantity");
   select.AddTable("orders");
   select.AddSimpleWhereClause("customer", customer);
-  std::printf("%s\n", orbelin::ToUtf8(select.ParameterizedSQL()).c_str());
+  std::printf("%s\n", select.BuildUtf8().text.c_str());
   statement = Prepare(db, select);
   while (sqlite3_step(statement) == SQLITE_ROW) {
     std::printf("%d\n", sqlite3_column_int(statement, 0));

@@ -4,8 +4,8 @@
 //  - a report written only with std::string (UTF-8): a SELECT with a date
 //    condition from std::chrono, an INSERT from a UTF-8 CSV line, a DELETE;
 //  - a bound statement written as a C++ program holds its data (std::string,
-//    std::optional, system_clock::now()), its parameters read with VisitUtf8
-//    and no kind numbers;
+//    std::optional, system_clock::now()), read with BuildUtf8, its parameters
+//    with VisitUtf8 and no kind numbers;
 //  - the end-to-end example, directly and late-bound through the class factory;
 //  - a component error reaching the client with its number;
 //  - the version macros.
@@ -137,11 +137,11 @@ void BoundStatement() {
   b.AddTable("orders");
   b.AddFields({"customer", "quantity", "discount", "placed"});
   b.AddValues({customer, quantity, discount, now});
-  Expect("bound statement", orbelin::ToUtf8(b.ParameterizedSQL()),
+  const orbelin::StatementUtf8 built = b.BuildUtf8();
+  Expect("bound statement", built.text,
          "INSERT INTO orders (customer, quantity, discount, placed) VALUES (?, ?, NULL, ?)");
   std::string bound;
-  const orbelin::Value parameters = b.Parameters();
-  for (const orbelin::Value& p : parameters.array().elements) {
+  for (const orbelin::Value& p : built.parameters) {
     bound += (bound.empty() ? "" : ", ") + Bound(p, now);
   }
   Expect("its parameters", bound, "text O'Brien\nZoë, integer 3, now");
