@@ -132,6 +132,8 @@ class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
   // The statement is rendered once for this and Parameters: the first of the
   // two to be read keeps it until the instance next changes.
   std::u16string ParameterizedSQL() const;
+  // The same in UTF-8; a text holding a lone surrogate fails as SQLUtf8 does.
+  std::string ParameterizedSQLUtf8() const;
 
   // The parameters of ParameterizedSQL in the order of their placeholders, as
   // an array of Values with lower bound 0 (empty when there are none): a

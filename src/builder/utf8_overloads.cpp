@@ -96,6 +96,8 @@ std::string clsOrbelin::ComplexFromClauseUtf8() const { return ExactUtf8(Complex
 
 std::string clsOrbelin::SQLUtf8() { return ExactUtf8(SQL()); }
 
+std::string clsOrbelinEx::ParameterizedSQLUtf8() const { return ExactUtf8(ParameterizedSQL()); }
+
 StatementUtf8 clsOrbelinEx::BuildUtf8() const {
   Statement statement = Build();
   return {ExactUtf8(statement.text), std::move(statement.parameters)};

@@ -10,6 +10,7 @@
 
 #include "builder/builder_state.hpp"
 #include "orbelin/builder.hpp"
+#include "orbelin/builder_ex.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 #include "render/state.hpp"
@@ -158,6 +159,19 @@ TEST(Utf8Overloads, LoneSurrogateHasNoUtf8Form) {
   pair.AddTable(u"T");
   pair.AddSimpleWhereClause(u"x", Value(u"\xD83D\xDE00"));
   EXPECT_EQ(pair.SQLUtf8(), "SELECT * FROM T WHERE (x = '\xF0\x9F\x98\x80')");
+}
+
+TEST(Utf8Overloads, ParameterizedSqlInUtf8) {
+  // A value with a lone surrogate is a parameter, not text: the statement has
+  // a UTF-8 form. A name holding one has none.
+  clsOrbelinEx b;
+  b.AddTable(u"Städte");
+  b.AddSimpleWhereClause(u"Name", Value(std::u16string(u"a") + char16_t{0xD800}));
+  EXPECT_EQ(b.ParameterizedSQLUtf8(), "SELECT * FROM Städte WHERE (Name = ?)");
+  EXPECT_EQ(b.ParameterizedSQLUtf8(), b.BuildUtf8().text);
+  b.AddTable(std::u16string(u"T") + char16_t{0xDC00});
+  EXPECT_EQ(ErrorOf([&] { b.ParameterizedSQLUtf8(); }), kErrValueNotWritable);
+  EXPECT_EQ(ErrorOf([&] { b.BuildUtf8(); }), kErrValueNotWritable);
 }
 
 }  // namespace
