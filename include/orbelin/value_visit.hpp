@@ -57,7 +57,8 @@ struct Date {
   bool operator==(const Date&) const = default;
   // The moment it stands for, to the microsecond (the calendar date is
   // std::chrono::floor<std::chrono::days>(moment())). Error 6 for a NaN or a
-  // date too far from 1899-12-30 to be written.
+  // date more than 100,000,000 days from 1899-12-30, past what 64-bit
+  // microseconds hold.
   ORBELIN_EXPORT std::chrono::sys_time<std::chrono::microseconds> moment() const;
 };
 

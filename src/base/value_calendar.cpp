@@ -112,6 +112,9 @@ std::chrono::sys_seconds ToChrono(const Value& v) {
 
 std::chrono::sys_time<std::chrono::microseconds> Date::moment() const {
   internal::SplitAutomationDate(days);  // Error 6 for what has no moment
+  // 64-bit microseconds reach about 292,000 years either side of 1970.
+  constexpr double kMaxMomentDays = 1e8;
+  if (!(std::fabs(days) <= kMaxMomentDays)) throw Error::FromNumber(kErrOverflow);
   constexpr std::int64_t kMicrosecondsPerDay = internal::kSecondsPerDay * 1000000;
   const double whole = std::trunc(days);
   auto micro = static_cast<std::int64_t>(std::llround(std::fabs(days - whole) * 86400e6));

@@ -256,6 +256,8 @@ TEST(ValueDates, RefuseWhatIsNoDate) {
       {"back from a date too far", [] { ToChrono(Value::Date(1e12)); }, kErrOverflow},
       {"a calendar date that is not ok", [] { Value{2026y / 2 / 30}; }, kErrTypeMismatch},
       {"no moment of a NaN date", [] { Date{std::nan("")}.moment(); }, kErrOverflow},
+      {"no moment past 64-bit microseconds", [] { Date{1e10}.moment(); }, kErrOverflow},
+      {"a moment at the limit", [] { Date{-1e8}.moment(); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
