@@ -27,6 +27,7 @@
 #include "orbelin/builder_ex.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
+#include "reference_engine.hpp"
 #include "render/build_sql.hpp"
 #include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
@@ -369,10 +370,10 @@ class ExDriver {
   // or the engine's form.
   static std::u16string Literal(const Value& v, const State& s) {
     if (s.engine != ENGINE_GENERIC) {
-      const auto engine = static_cast<internal::Engine>(s.engine);
-      if (v.kind() == kText) return internal::EngineText(v.text(), engine);
-      if (v.kind() == kDate) return internal::EngineDate(v, engine);
-      if (v.kind() == kBoolean) return std::u16string(internal::EngineBoolean(v.boolean(), engine));
+      // The engine's rules as the second implementation has them.
+      if (v.kind() == kText) return reference::EngineTextLiteral(v.text(), s.engine);
+      if (v.kind() == kDate) return reference::EngineDateLiteral(v.real(), s.engine);
+      if (v.kind() == kBoolean) return reference::EngineBooleanLiteral(v.boolean(), s.engine);
       return TextForm(v);
     }
     if (v.kind() == kText) return internal::QuoteText(v.text());
