@@ -56,6 +56,9 @@ const std::vector<TextCase>& Texts() {
       {"path as misread", u"C:\new\table"},
       {"closing quote", u"' OR 1=1) -- "},
       {"escaped closing quote", u"\\' OR 1=1) -- "},
+      // Lookalikes a client's re-encoding turns into a quote or a backslash.
+      {"yen closing quote", u"\u00A5') OR 1=1) -- "},
+      {"lookalike quotes and backslash", u"\uFF07\u02BC\u2019\uFF3C\u201C OR 1=1) -- "},
       {"50 percent", u"50%"},
       {"500 units", u"500 units"},
       {"5 underscore 0", u"5_0"},
