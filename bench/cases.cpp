@@ -170,14 +170,12 @@ CaseGroup ExampleGroup() {
 // ---- The bound form ----------------------------------------------------------------
 
 // The statements of the "call" cases on a clsOrbelinEx, read as a caller that
-// binds parameters reads them: the text with placeholders and the parameters.
-// They are set against clsOrbelin's literal SQL() of the same calls.
-struct Bound {
-  std::u16string text;
-  Value parameters;
-};
+// binds parameters reads them (Build: the text with placeholders and the
+// parameters). They are set against clsOrbelin's literal SQL() of the same
+// calls.
+using Bound = Statement;
 
-Bound ReadBound(const clsOrbelinEx& b) { return {b.ParameterizedSQL(), b.Parameters()}; }
+Bound ReadBound(const clsOrbelinEx& b) { return b.Build(); }
 
 Bound BoundExample(const ExampleInput& in) {
   clsOrbelinEx b;
@@ -219,11 +217,11 @@ CaseGroup BoundGroup(const std::string& name, Input (*make_input)(std::size_t), 
   return {{name}, [=] {
             auto in = std::make_shared<Input>(make_input(n));
             const Bound bound = run(*in);
-            if (bound.parameters.array().elements.size() != parameters) {
-              Mismatch(name,
-                       std::to_string(bound.parameters.array().elements.size()) +
-                           " parameters in " + ToUtf8(bound.text),
-                       std::to_string(parameters));
+            if (bound.parameters.size() != parameters) {
+              Mismatch(
+                  name,
+                  std::to_string(bound.parameters.size()) + " parameters in " + ToUtf8(bound.text),
+                  std::to_string(parameters));
             }
             return std::vector<Case>{MakeCase(name, [in, run] { return run(*in); })};
           }};

@@ -161,16 +161,4 @@ bool IsWordChar(char16_t c) noexcept {
          c == u'_' || c >= 0x80;
 }
 
-void AppendDecimal(std::u16string& out, std::int64_t n) {
-  char16_t buf[24];
-  char16_t* p = buf + 24;
-  std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  do {
-    *--p = static_cast<char16_t>(u'0' + m % 10);
-    m /= 10;
-  } while (m != 0);
-  if (n < 0) *--p = u'-';
-  out.append(p, static_cast<std::size_t>(buf + 24 - p));
-}
-
 }  // namespace orbelin::internal

@@ -39,8 +39,20 @@ std::size_t FindNoCase(std::u16string_view haystack, std::u16string_view needle,
 // and every character at or above U+0080.
 bool IsWordChar(char16_t c) noexcept;
 
-// Appends the text of a 64-bit signed number in decimal.
-void AppendDecimal(std::u16string& out, std::int64_t n);
+// Appends the text of a 64-bit signed number in decimal to out, a
+// std::u16string or one of the lists' buffers.
+template <typename Out>
+void AppendDecimal(Out& out, std::int64_t n) {
+  char16_t buf[24];
+  char16_t* p = buf + 24;
+  std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  do {
+    *--p = static_cast<char16_t>(u'0' + m % 10);
+    m /= 10;
+  } while (m != 0);
+  if (n < 0) *--p = u'-';
+  out.append(std::u16string_view(p, static_cast<std::size_t>(buf + 24 - p)));
+}
 
 }  // namespace orbelin::internal
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_util.hpp"
 #include "builder/builder_state.hpp"
 #include "builder/strict_conditions.hpp"
 #include "builder/value_checks.hpp"
@@ -83,6 +84,12 @@ template <bool kExtended, typename Arg, typename KeepText>
       out.append(internal::ProfileBoolean(internal::ValueOf(v).boolean(), profile));
       return kKeptBits;
     }
+  }
+  // An integer, the commonest number, is written where it goes; it is a
+  // parameter as every number is.
+  if (!IsPatternOperator(op) && internal::IsIntegerKind(kind)) {
+    internal::AppendDecimal(out, internal::ValueOf(v).integer());
+    return kKeptBits;
   }
   // A text is used where it is; any other value is converted first.
   const bool is_text = kind == kText;

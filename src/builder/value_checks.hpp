@@ -96,6 +96,10 @@ inline bool IsValidArgument(const ValueView& v) {
 }
 inline const Value& ValueOf(const Value& v) noexcept { return v.deref(); }
 inline const Value& ValueOf(const ValueView& v) noexcept { return v.value()->deref(); }
+// The kinds whose text is their integer() in decimal.
+constexpr bool IsIntegerKind(ValueKind kind) noexcept {
+  return kind == kInt16 || kind == kInt32 || kind == kByte || kind == kIntPtr;
+}
 // The argument with any reference looked through (a view looks through
 // references as it is read).
 inline const Value& LookedThrough(const Value& v) noexcept { return v.deref(); }
