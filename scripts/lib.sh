@@ -40,9 +40,11 @@ ensure_build_packages() {
 
 # What scripts/package-windows needs besides the build packages: the cross
 # compilers, widl (wine64-tools, as widl-stable) with the 32-bit stdole2.tlb
-# (libwine:i386), wixl and msibuild for the installers, osslsigncode for
-# signing. The i386 architecture must be added first.
-WINDOWS_PACKAGE_PACKAGES=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64-tools libwine-dev libwine:i386
+# (libwine:i386), wine's loaders of both bitnesses (the type libraries get
+# their enumeration members' help strings under wine), wixl and msibuild for
+# the installers, osslsigncode for signing. The i386 architecture must be
+# added first.
+WINDOWS_PACKAGE_PACKAGES=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64-tools libwine-dev libwine:i386 wine64 wine32:i386
   wixl msitools osslsigncode)
 
 # Adds the i386 architecture, which the 32-bit Windows parts need.

@@ -39,7 +39,7 @@ const MemberCase kMembers[] = {
     {4, "StatementType", kGet, 0x68030009, "[out, retval] STATEMENT_TYPE*"},
     {5, "StatementType", kPut, 0x68030009, "[in] STATEMENT_TYPE"},
     {6, "AddOrderClause", kFunc, 0x6003000E,
-     "[in] BSTR FieldName; [in, out, optional, default variant 0] VARIANT* OrderDesc; "
+     "[in] BSTR FieldName; [in, out, optional, default long 0] VARIANT* OrderDesc; "
      "[in, optional] BSTR TableName"},
     {7, "SQL", kGet, 0x68030008, "[out, retval] BSTR*"},
     {8, "AddComplexWhereClause", kFunc, 0x60030010,

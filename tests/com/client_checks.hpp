@@ -130,10 +130,6 @@ inline std::string DefaultText(const VARIANT& v) {
       return v.boolVal ? "True" : "False";
     case VT_BSTR:
       return "\"" + Narrow(v.bstrVal) + "\"";
-    // widl writes the default of a VARIANT parameter with the type VT_VARIANT
-    // itself; the number is in the payload.
-    case VT_VARIANT:
-      return "variant " + std::to_string(v.lVal);
     default:
       return "vt" + std::to_string(v.vt);
   }
@@ -213,6 +209,10 @@ inline void CheckEnum(ITypeInfo* info, const EnumCase& e) {
     members +=
         NameOf(info, v->memid) + "=" +
         (value->vt == VT_I4 ? std::to_string(value->lVal) : "vt" + std::to_string(value->vt));
+    // What an object browser shows beside the constant.
+    Bstr help;
+    info->GetDocumentation(v->memid, nullptr, help.Put(), nullptr, nullptr);
+    Check(!Narrow(help.get()).empty(), "no help string for " + NameOf(info, v->memid), __LINE__);
     info->ReleaseVarDesc(v);
   }
   info->ReleaseTypeAttr(attr);

@@ -151,6 +151,8 @@ case "$action" in
     for b in x86 x64; do
       listed+=("$b/Orbelin.dll" "$b/Orbelin.tlb" "$b/OrbelinEx.tlb" "$b/Orbelin.X.manifest")
     done
+    # A package built with ORBELIN_PACKAGE_DOCS has the reference site.
+    [ -d "$folder/docs" ] && mapfile -t -O "${#listed[@]}" listed < <(cd "$folder" && find docs -type f)
     for f in "${listed[@]}"; do
       [ -s "$folder/$f" ] || fail "missing from the package: $f"
     done
@@ -182,6 +184,7 @@ case "$action" in
     user_folder="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs"
     installed=(LICENSE README-windows.md Orbelin.dll Orbelin.tlb OrbelinEx.tlb Orbelin.X.manifest
                Orbelin.vbs Orbelin.js "${shipped_examples[@]/#/examples/}")
+    [ -d "$stage/docs" ] && mapfile -t -O "${#installed[@]}" installed < <(cd "$stage" && find docs -type f)
     package() {  # package x86|x64 [-user]
       local found=("$dist"/Orbelin-*-"$1${2:-}".msi)
       echo "${found[0]}"
