@@ -3,7 +3,9 @@
 // side's own writer, so that the differential tests compare what the server
 // returns with what the host returns, kind by kind. nullopt where the host
 // prints Error 13 (an object, an array that is not a one-dimensional array
-// of VARIANTs, a text with a line break, a number that is not finite).
+// of VARIANTs, a number that is not finite). A text holding a line break or
+// another unit a quoted literal must not hold is written with the constants
+// and ChrW(n) joined by '&', as the host writes it.
 #ifndef ORBELIN_TESTS_COM_CALL_SCRIPT_LITERAL_HPP_
 #define ORBELIN_TESTS_COM_CALL_SCRIPT_LITERAL_HPP_
 
@@ -101,6 +103,54 @@ inline std::wstring Call(const wchar_t* function, const std::wstring& argument) 
   return std::wstring(function) + L"(" + argument + L")";
 }
 
+// The constant or ChrW(n) for a unit that a quoted literal must not hold;
+// nullopt for one it holds as it is. pair_follows: a low surrogate follows.
+inline std::optional<std::wstring> UnitConstant(wchar_t c, bool pair_follows) {
+  switch (c) {
+    case L'\r':
+      return L"vbCr";
+    case L'\n':
+      return L"vbLf";
+    case L'\t':
+      return L"vbTab";
+    case L'\0':
+      return L"vbNullChar";
+    default:
+      break;
+  }
+  const bool lone_surrogate =
+      (c >= 0xD800 && c <= 0xDBFF && !pair_follows) || (c >= 0xDC00 && c <= 0xDFFF);
+  if (c < 0x20 || c == 0x85 || c == 0x2028 || c == 0x2029 || lone_surrogate) {
+    return Call(L"ChrW", std::to_wstring(static_cast<unsigned>(c)));
+  }
+  return std::nullopt;
+}
+
+// Quoted runs and constants joined with '&': "a" & vbCrLf & "b".
+inline std::wstring TextLiteral(const std::wstring& text) {
+  std::wstring out, run;
+  const auto add = [&](const std::wstring& piece) { out += (out.empty() ? L"" : L" & ") + piece; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    const bool pair_follows = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    auto constant = UnitConstant(c, pair_follows);
+    if (!constant) {
+      run += c;
+      if (c >= 0xD800 && c <= 0xDBFF) run += text[++i];
+      continue;
+    }
+    if (!run.empty()) add(Quoted(run));
+    run.clear();
+    if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+      constant = L"vbCrLf";
+      ++i;
+    }
+    add(*constant);
+  }
+  if (!run.empty() || out.empty()) add(Quoted(run));
+  return out;
+}
+
 inline std::optional<std::wstring> Literal(const VARIANT& given) {
   const VARIANT* v = &given;  // references to VARIANTs followed
   while (v->vt == (VT_BYREF | VT_VARIANT)) v = v->pvarVal;
@@ -145,8 +195,7 @@ inline std::optional<std::wstring> Literal(const VARIANT& given) {
     case VT_BSTR: {
       const BSTR b = payload(v->bstrVal, v->pbstrVal);
       const std::wstring text(b ? b : L"", b ? SysStringLen(b) : 0);
-      if (text.find_first_of(L"\r\n") != std::wstring::npos) return std::nullopt;
-      return Quoted(text);
+      return TextLiteral(text);
     }
     case VT_DISPATCH:
       if (payload(v->pdispVal, v->ppdispVal) == nullptr) return L"Nothing";

@@ -10,6 +10,7 @@ The translation is mechanical, line by line:
     $name = a            Assign v_name, a
     New                  a fresh instance of the class --class names (in the
                          script's '! args), clsOrbelin by default
+    New "ProgID"         a fresh instance of that class
 Texts beyond ASCII, and values the script language writes as constructors (CInt(2.5), CCur("1.5"),
 CDate(...), ArrayFrom(1, ...), Collection(...), Missing, ...) are made by the
 test-only helper server from exact texts, so that no rounding or locale of the
@@ -40,6 +41,36 @@ PROPERTIES = {"sql", "tablecount", "statementtype", "sqltype", "jointype", "auto
 
 class Unsupported(Exception):
     pass
+
+
+class UndefinedVariable(Exception):
+    pass
+
+
+TEXT_CONSTANTS = {"vbcr": "\r", "vblf": "\n", "vbcrlf": "\r\n", "vbtab": "\t",
+                  "vbnullchar": "\0"}
+
+
+def joined_text(expr):
+    """The text of a text expression made only of literals, the text constants
+    and ChrW(n), joined with '&'; None for any other expression."""
+    parts = split_top(expr, "&")
+    text = []
+    for p in parts:
+        low = p.lower()
+        m = re.fullmatch(r"chrw\s*\(\s*(\d+)\s*\)", low)
+        if p.startswith('"') and p.endswith('"') and len(p) >= 2:
+            text.append(p[1:-1].replace('""', '"'))
+        elif low in TEXT_CONSTANTS:
+            text.append(TEXT_CONSTANTS[low])
+        elif m:
+            text.append(chr(int(m.group(1))))
+        else:
+            return None
+    if len(parts) == 1 and not (parts[0].lower() in TEXT_CONSTANTS or
+                                parts[0].lower().startswith("chrw")):
+        return None  # a lone literal keeps its own translation
+    return "".join(text)
 
 
 def strip_comment(line):
@@ -77,9 +108,9 @@ def vb_text(literal):
     files as ANSI and has no ChrW under wine: a text beyond ASCII is made by
     the helper from its UTF-16 code units."""
     inner = literal[1:-1].replace('""', '"')
-    if all(ord(c) < 128 for c in inner):
+    if all(32 <= ord(c) < 127 for c in inner):
         return literal
-    units = inner.encode("utf-16-le")
+    units = inner.encode("utf-16-le", "surrogatepass")
     codes = " ".join(f"{units[i] | units[i + 1] << 8:04X}" for i in range(0, len(units), 2))
     return f'h.Utf16("{codes}")'
 
@@ -89,14 +120,22 @@ def rounded(text):
 
 
 class Translator:
-    def __init__(self, enums, prog_id):
+    def __init__(self, enums, prog_id, assigned=()):
         self.enums = enums
         self.prog_id = prog_id
+        # The variables set so far, in the order the script runs: a script
+        # has no branches, so this is known line by line.
+        self.assigned = set(assigned)
 
     def value(self, expr):
         """A VBScript expression for one argument of the call-script language."""
         e = expr.strip()
         low = e.lower()
+        joined = joined_text(e)
+        if joined is not None:
+            return vb_text('"' + joined.replace('"', '""') + '"')
+        if e.startswith("$") and e[1:].lower() not in self.assigned:
+            raise UndefinedVariable()
         if e.startswith('"'):
             return vb_text(e)  # the same syntax, "" included
         if e.startswith("$"):
@@ -191,19 +230,35 @@ class Translator:
         return ", ".join(out)
 
     def statement(self, line):
+        # Reading a variable no statement set is the host's own error 500: the
+        # statement calls nothing. Wine's VBScript has no such error (under
+        # Option Explicit it raises 438), so the translation raises the
+        # host's error itself and leaves the server out of that line.
+        try:
+            return self.translated(line)
+        except UndefinedVariable:
+            return ['Err.Raise 500, "host", "Variable is undefined"', "Check"]
+
+    def translated(self, line):
         low = line.lower()
         if low == "new":
             return ["Set b = Nothing", f"Set b = CreateObject(\"{self.prog_id}\")", "Check"]
+        m = re.fullmatch(r"new\s+(.+)", line, re.I | re.S)
+        if m:
+            return ["Set b = Nothing", f"Set b = CreateObject({self.value(m.group(1))})", "Check"]
         m = re.fullmatch(r"print\s+(.*)", line, re.I | re.S)
         if m:
             item = m.group(1).strip()
             if re.fullmatch(r"[A-Za-z_]\w*", item) and item.lower() not in self.enums and \
+                    item.lower() not in TEXT_CONSTANTS and \
                     item.lower() not in ("true", "false", "null", "empty", "nothing", "missing"):
                 return [f"Assign tmp, b.{item}", "PrintChecked tmp"]
             return [f"Assign tmp, {self.value(item)}", "PrintChecked tmp"]
         m = re.fullmatch(r"\$(\w+)\s*=\s*(.*)", line, re.S)
         if m:
-            return [f"Assign v_{m.group(1).lower()}, {self.value(m.group(2))}", "Check"]
+            code = [f"Assign v_{m.group(1).lower()}, {self.value(m.group(2))}", "Check"]
+            self.assigned.add(m.group(1).lower())
+            return code
         m = re.fullmatch(r"([A-Za-z_]\w*)\s*=\s*(.*)", line, re.S)
         if m:
             return [f"b.{m.group(1)} = {self.value(m.group(2))}", "Check"]
@@ -290,7 +345,8 @@ def translate(path, enums):
     prog_id = "Orbelin.clsOrbelin"
     if "--class" in options:
         prog_id = options[options.index("--class") + 1]
-    tr = Translator(enums, prog_id)
+    given = [options[i + 1].lower() for i, o in enumerate(options[:-1]) if o == "--arg"]
+    tr = Translator(enums, prog_id, given)
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f.read().split("\n"), 1):
             line = raw.rstrip("\r")
