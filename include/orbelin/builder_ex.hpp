@@ -66,7 +66,10 @@ class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
   // to ENGINE_GENERIC. Other numbers are ignored. The engine decides the
   // wildcard of pattern conditions ("*" for ENGINE_ACCESS_DAO, "%" for the
   // others), how EscapeWildcards escapes, and whether FULL_JOIN is stored
-  // (not for Access nor MySQL).
+  // (not for Access nor MySQL). A statement keeps the engine its parts were
+  // recorded in: once a column, table, value, condition, sort column or FROM
+  // clause is recorded, a different engine (or SQLType while an engine is
+  // chosen) throws Error 25130 and changes nothing; Reset frees it again.
   ENGINE_TYPE Engine() const;
   void Engine(ENGINE_TYPE engine);
 

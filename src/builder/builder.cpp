@@ -237,7 +237,8 @@ void clsOrbelin::AddOrderClause(std::u16string_view FieldName, const Value& Orde
 void clsOrbelin::AddComplexWhereClause(std::u16string_view Clause, WHERE_CLAUSE_LOGIC Logic) {
   BuilderState& s = state();
   CheckCapacity(s.where_items.size());
-  internal::CheckStrictClause(s, Clause, Logic);
+  if (s.strict) [[unlikely]]
+    internal::CheckStrictClause(s, Clause, Logic);
   s.where_items.push_back(Clause, {.logic = Logic, .parameter = {}});
 }
 
