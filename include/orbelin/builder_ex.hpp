@@ -20,6 +20,9 @@
 //
 // Enumeration-typed properties take any 32-bit number through a cast; each
 // says what it does with numbers outside its list.
+// Threads: as for clsOrbelin (builder.hpp): one thread at a time per
+// instance, ParameterizedSQL, Parameters and Build included, which share a
+// statement kept inside the instance; distinct instances on distinct threads.
 #ifndef ORBELIN_BUILDER_EX_HPP_
 #define ORBELIN_BUILDER_EX_HPP_
 

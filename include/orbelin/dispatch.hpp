@@ -19,6 +19,8 @@
 // unchanged and the arguments in natural order (DISPPARAMS holds them last to
 // first; named arguments go to the position their id gives, gaps become
 // Value::Missing()).
+// Threads: a dispatcher works on its instance, which one thread at a time
+// may use (builder.hpp); the member tables are constant and shared freely.
 #ifndef ORBELIN_DISPATCH_HPP_
 #define ORBELIN_DISPATCH_HPP_
 

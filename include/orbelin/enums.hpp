@@ -5,6 +5,7 @@
 // numbers outside the list. The numbers and defaults are stated here once:
 // the member table, the late-bound dispatch, the C++ default arguments and
 // the Windows server's early-bound methods all read them from this file.
+// Threads: constants only; nothing here is shared state.
 #ifndef ORBELIN_ENUMS_HPP_
 #define ORBELIN_ENUMS_HPP_
 

@@ -1,4 +1,6 @@
 // The one exception type of the component, and every error number it raises.
+// Threads: an Error is a value; distinct threads may hold and copy their
+// own freely, and one may be read by several threads at once.
 #ifndef ORBELIN_ERROR_HPP_
 #define ORBELIN_ERROR_HPP_
 

@@ -6,6 +6,7 @@
 // CMake target and orbelin.pc say so); ORBELIN_BUILDING only while the library
 // itself is compiled. Windows needs both to choose between exporting and
 // importing; elsewhere the symbol is simply made visible.
+// Threads: macros only; nothing here is shared state.
 #ifndef ORBELIN_EXPORT_HPP_
 #define ORBELIN_EXPORT_HPP_
 

@@ -1,4 +1,6 @@
 // Conversions between UTF-8 and the 16-bit text the component works in.
+// Threads: pure functions of their arguments; any thread may call them at
+// any time.
 #ifndef ORBELIN_TEXT_HPP_
 #define ORBELIN_TEXT_HPP_
 

@@ -17,6 +17,10 @@
 // be a reference to another Value (Value::Ref); kind() and every accessor look
 // through the reference. Copying a reference copies the reference; Own()
 // gives a Value that no longer refers to anything.
+// Threads: distinct Values may be used on distinct threads, and one Value may
+// be read by several threads at once while none changes it. A Ref reads the
+// Value it refers to and an object Value shares its object (shared_ptr):
+// those are shared with whatever else holds them.
 #ifndef ORBELIN_VALUE_HPP_
 #define ORBELIN_VALUE_HPP_
 

@@ -18,6 +18,8 @@
 // made, so malformed UTF-8 throws Error 13 before the member runs, as
 // Value(std::string_view) does. A member taking a view behaves exactly as it
 // does for the Value the view stands for (ToValue()): same text, same errors.
+// Threads: a view reads what the caller holds; it may be read on several
+// threads at once while what it views does not change.
 #ifndef ORBELIN_VALUE_VIEW_HPP_
 #define ORBELIN_VALUE_VIEW_HPP_
 

@@ -21,6 +21,7 @@
 //   const ArrayData&                 any array
 //   const std::shared_ptr<Object>&   object reference, data object, record
 // and every call must give the same type. References are looked through.
+// Threads: Visit reads its Value only; as for Value (value.hpp).
 #ifndef ORBELIN_VALUE_VISIT_HPP_
 #define ORBELIN_VALUE_VISIT_HPP_
 

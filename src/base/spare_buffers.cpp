@@ -2,6 +2,8 @@
 // their size, threaded through the buffers themselves.
 #include "base/spare_buffers.hpp"
 
+#include "orbelin/spare_buffers.hpp"
+
 #include <bit>
 #include <cstdint>
 
@@ -40,7 +42,7 @@ class SpareStore {
   }
 
   void Keep(void* buffer, std::size_t bytes) noexcept {
-    if (bytes > kMaxSpareBytes - kept_bytes_) {
+    if (kept_bytes_ > limit_ || bytes > limit_ - kept_bytes_) {
       std::free(buffer);
       return;
     }
@@ -48,6 +50,21 @@ class SpareStore {
     lists_[k] = new (buffer) Spare{lists_[k], bytes};
     kept_bytes_ += bytes;
   }
+
+  // Frees the largest spares until what is kept fits limit.
+  void ReleaseBeyond(std::size_t limit) noexcept {
+    for (std::size_t k = kLists; k-- > 0 && kept_bytes_ > limit;) {
+      while (lists_[k] != nullptr && kept_bytes_ > limit) {
+        std::size_t bytes = 0;
+        std::free(Unlink(&lists_[k], bytes));
+      }
+    }
+  }
+  void SetLimit(std::size_t bytes) noexcept {
+    limit_ = bytes;
+    ReleaseBeyond(bytes);
+  }
+  std::size_t limit() const noexcept { return limit_; }
 
  private:
   void* Unlink(Spare** at, std::size_t& bytes) noexcept {
@@ -60,6 +77,7 @@ class SpareStore {
 
   Spare* lists_[kLists] = {};
   std::size_t kept_bytes_ = 0;
+  std::size_t limit_ = kMaxSpareBytes;
 };
 
 thread_local SpareStore store;
@@ -89,6 +107,16 @@ SpareStore::~SpareStore() {
 void* TakeSpareBuffer(std::size_t&) noexcept { return nullptr; }
 
 void KeepSpareBuffer(void* buffer, std::size_t) noexcept { std::free(buffer); }
+
+}  // namespace orbelin::internal
+
+namespace orbelin {
+void ReleaseSpareBuffers() noexcept {}
+void SetSpareBufferLimit(std::size_t) noexcept {}
+std::size_t SpareBufferLimit() noexcept { return 0; }
+}  // namespace orbelin
+
+namespace orbelin::internal {
 #else
 void* TakeSpareBuffer(std::size_t& bytes) noexcept {
   return store_gone ? nullptr : store.Take(bytes);
@@ -101,6 +129,22 @@ void KeepSpareBuffer(void* buffer, std::size_t bytes) noexcept {
     store.Keep(buffer, bytes);
   }
 }
+
+}  // namespace orbelin::internal
+
+namespace orbelin {
+void ReleaseSpareBuffers() noexcept {
+  if (!internal::store_gone) internal::store.ReleaseBeyond(0);
+}
+void SetSpareBufferLimit(std::size_t bytes) noexcept {
+  if (!internal::store_gone) internal::store.SetLimit(bytes);
+}
+std::size_t SpareBufferLimit() noexcept {
+  return internal::store_gone ? 0 : internal::store.limit();
+}
+}  // namespace orbelin
+
+namespace orbelin::internal {
 #endif
 
 }  // namespace orbelin::internal

@@ -22,7 +22,8 @@ namespace orbelin::internal {
 // Buffers smaller than this go straight back to the allocator: a list holds
 // at most one of them per buffer, and they are reused as the allocator likes.
 inline constexpr std::size_t kSpareBufferBytes = std::size_t{32} << 10;
-// What one thread keeps at most; a buffer that does not fit is freed.
+// What one thread keeps at most by default (SetSpareBufferLimit changes
+// it); a buffer that does not fit is freed.
 inline constexpr std::size_t kMaxSpareBytes = std::size_t{16} << 20;
 
 // A kept buffer of at least bytes, with bytes set to its size, or nullptr

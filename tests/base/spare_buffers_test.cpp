@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/small_vector.hpp"
+#include "orbelin/spare_buffers.hpp"
 
 namespace orbelin::internal {
 namespace {
@@ -74,6 +75,46 @@ TEST(SpareBuffers, KeepsNoMoreThanTheBound) {
     }
     EXPECT_EQ(kept, 4);
   });
+}
+
+// How many buffers of size the thread keeps, taken and freed.
+int TakeAll(std::size_t size) {
+  int kept = 0;
+  for (std::size_t bytes = size; void* p = TakeSpareBuffer(bytes); bytes = size) {
+    ++kept;
+    std::free(p);
+  }
+  return kept;
+}
+
+// The knobs act on the calling thread's spares only: a release empties
+// them, a lower limit releases what is beyond it at once, and 0 keeps none.
+TEST(SpareBuffers, ReleaseAndLimitActOnTheCallingThread) {
+  OnThreadOfItsOwn([] {
+    constexpr std::size_t size = kSpareBufferBytes;
+    EXPECT_EQ(SpareBufferLimit(), kMaxSpareBytes);
+    for (int n = 0; n < 3; ++n) KeepSpareBuffer(Buffer(size), size);
+    OnThreadOfItsOwn([] { ReleaseSpareBuffers(); });  // another thread's spares
+    EXPECT_EQ(TakeAll(size), 3);
+    for (int n = 0; n < 3; ++n) KeepSpareBuffer(Buffer(size), size);
+    ReleaseSpareBuffers();
+    EXPECT_EQ(TakeAll(size), 0);
+
+    for (int n = 0; n < 3; ++n) KeepSpareBuffer(Buffer(size), size);
+    SetSpareBufferLimit(2 * size);
+    EXPECT_EQ(SpareBufferLimit(), 2 * size);
+    KeepSpareBuffer(Buffer(size), size);  // beyond the limit: freed
+    EXPECT_EQ(TakeAll(size), 2);
+
+    SetSpareBufferLimit(0);
+    KeepSpareBuffer(Buffer(size), size);
+    EXPECT_EQ(TakeAll(size), 0);
+    SetSpareBufferLimit(kMaxSpareBytes);
+    KeepSpareBuffer(Buffer(size), size);
+    EXPECT_EQ(TakeAll(size), 1);
+  });
+  // Another thread's limit is its own.
+  OnThreadOfItsOwn([] { EXPECT_EQ(SpareBufferLimit(), kMaxSpareBytes); });
 }
 
 TEST(SpareBuffers, AListGrowsIntoTheBufferAnEarlierListGaveUp) {

@@ -1,6 +1,7 @@
 // Every type library of the component, for the code that handles them all:
 // the IDL generator, the registration of the Windows server, the host's
 // listing. A new library's header is included here and its record listed.
+// Threads: constant tables, shared freely.
 #ifndef ORBELIN_INTERNAL_LIBRARIES_HPP_
 #define ORBELIN_INTERNAL_LIBRARIES_HPP_
 

@@ -9,6 +9,7 @@
 // The new members are properties with ids 0x6804nnnn: the next interface
 // level after _clsOrbelin's 0x6003nnnn and 0x6803nnnn, so they collide with
 // none of its ids.
+// Threads: constant tables, shared freely.
 #ifndef ORBELIN_INTERNAL_ORBELIN_EX_LIBRARY_HPP_
 #define ORBELIN_INTERNAL_ORBELIN_EX_LIBRARY_HPP_
 

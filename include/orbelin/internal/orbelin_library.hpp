@@ -4,6 +4,7 @@
 // factory, the host, the Windows server and its IDL all read it. Numbers and
 // defaults come from orbelin/enums.hpp. The GUIDs and dispatch ids are fixed
 // for ever; never change one.
+// Threads: constant tables, shared freely.
 #ifndef ORBELIN_INTERNAL_ORBELIN_LIBRARY_HPP_
 #define ORBELIN_INTERNAL_ORBELIN_LIBRARY_HPP_
 

@@ -26,6 +26,7 @@
 // importlib("Orbelin.tlb") and "interface _clsOrbelinEx : _clsOrbelin" with
 // the new members only; dispatch binds handlers to the new rows the same way
 // (member_binding.hpp) and falls back to the base's rows for the others.
+// Threads: constant tables, shared freely.
 #ifndef ORBELIN_INTERNAL_TYPE_LIBRARY_HPP_
 #define ORBELIN_INTERNAL_TYPE_LIBRARY_HPP_
 
