@@ -61,7 +61,7 @@ ensure_test_packages() {
   ensure_build_packages
   # The 32-bit Windows tests need wine's 32-bit loader, an i386 package.
   ensure_i386
-  ensure_packages clang clang-format valgrind \
+  ensure_packages clang clang-format valgrind abigail-tools xz-utils \
     "${WINDOWS_PACKAGE_PACKAGES[@]}" wine wine64 wine32:i386 openssl strace \
     postgresql mariadb-server libpq-dev libmariadb-dev pkg-config python3-mysqldb mkdocs
 }

@@ -66,7 +66,6 @@ namespace orbelin {
 namespace internal {
 struct BuilderState;
 struct StateAccess;
-struct ParameterizedStatement;
 }  // namespace internal
 
 class clsOrbelinEx;

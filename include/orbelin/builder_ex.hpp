@@ -32,21 +32,10 @@
 #include "orbelin/builder.hpp"
 #include "orbelin/enums.hpp"
 #include "orbelin/export.hpp"
+#include "orbelin/statement.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin {
-
-// A statement read with bound parameters: the text with its placeholders and
-// the parameters in the order of their placeholders.
-struct Statement {
-  std::u16string text;
-  std::vector<Value> parameters;
-};
-// The same with the text in UTF-8.
-struct StatementUtf8 {
-  std::string text;
-  std::vector<Value> parameters;
-};
 
 class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
  public:
@@ -163,7 +152,7 @@ class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
   Value TableNames() const;
 
  private:
-  const internal::ParameterizedStatement& KeptStatement() const;
+  const Statement& KeptStatement() const;
 };
 
 }  // namespace orbelin

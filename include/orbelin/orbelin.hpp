@@ -17,6 +17,7 @@
 #include "orbelin/enums.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/spare_buffers.hpp"
+#include "orbelin/statement.hpp"
 #include "orbelin/text.hpp"
 #include "orbelin/value.hpp"
 #include "orbelin/value_visit.hpp"

@@ -63,7 +63,7 @@ internal::ParameterizedStatement Render(const BuilderState& s) {
 
 // The first read renders and keeps the statement; the next change drops it
 // (clsOrbelin::state()).
-const internal::ParameterizedStatement& clsOrbelinEx::KeptStatement() const {
+const Statement& clsOrbelinEx::KeptStatement() const {
   const BuilderState& s = state();
   if (const internal::ParameterizedStatement* kept = s.kept_statement.get()) return *kept;
   s.kept_statement.Keep(Render(s));
@@ -78,10 +78,9 @@ Value clsOrbelinEx::Parameters() const { return Value::Array(KeptStatement().par
 Statement clsOrbelinEx::Build() const {
   const BuilderState& s = state();
   if (const internal::ParameterizedStatement* kept = s.kept_statement.get()) {
-    return {kept->text, kept->parameters};
+    return *kept;
   }
-  internal::ParameterizedStatement rendered = Render(s);
-  return {std::move(rendered.text), std::move(rendered.parameters)};
+  return Render(s);
 }
 
 Value clsOrbelinEx::TableNames() const {

@@ -13,6 +13,7 @@
 #include "base/text_list.hpp"
 #include "base/value_list.hpp"
 #include "orbelin/enums.hpp"
+#include "orbelin/statement.hpp"
 #include "render/from_source.hpp"
 #include "render/parameters.hpp"
 
@@ -42,10 +43,7 @@ using SortList = TextRecords<SortInfo>;
 
 // The statement text with placeholders and the parameters in their order,
 // from one rendering.
-struct ParameterizedStatement {
-  std::u16string text;
-  std::vector<Value> parameters;
-};
+using ParameterizedStatement = Statement;
 
 // A statement kept for the next read; no part of the state as such: a copy
 // starts without one, and it is equal to any other.
