@@ -2,7 +2,9 @@
 // state, measured first and then written into text of that length.
 #include "render/build_sql.hpp"
 
-#include <cassert>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -31,9 +33,11 @@ void CheckWalk(std::size_t count) {
 }
 
 // Rendering runs twice over the same code: once to measure the statement and
-// once to write it into text of that length, so the text is allocated once
-// and filled without a check per piece. A list is measured from the length
-// of all its texts together, without a walk over them.
+// once to write it into text of that length, so the text is allocated once.
+// A list is measured from the length of all its texts together, without a
+// walk over them, with the same words the writer writes (below). The writer
+// still checks every piece against the end of the text: a measure that falls
+// short stops the program rather than write past the text.
 class Measure {
  public:
   static constexpr bool kParameters = false;
@@ -47,22 +51,49 @@ class Measure {
   std::size_t length_ = 0;
 };
 
+[[noreturn, gnu::cold]] void WrotePastTheMeasure() noexcept {
+  std::fputs("orbelin: rendering a statement wrote past the length it measured\n", stderr);
+  std::abort();
+}
+
 class Write {
  public:
   static constexpr bool kParameters = false;
   static constexpr bool kMeasures = false;
-  explicit Write(char16_t* out) noexcept : out_(out) {}
+  Write(char16_t* out, std::size_t length) noexcept : out_(out), end_(out + length) {}
   void Put(std::u16string_view text) noexcept {
+    if (text.size() > static_cast<std::size_t>(end_ - out_)) [[unlikely]]
+      WrotePastTheMeasure();
     if (text.empty()) return;
     std::memcpy(out_, text.data(), text.size() * sizeof(char16_t));
     out_ += text.size();
   }
-  void Put(char16_t c) noexcept { *out_++ = c; }
+  void Put(char16_t c) noexcept {
+    if (out_ == end_) [[unlikely]]
+      WrotePastTheMeasure();
+    *out_++ = c;
+  }
   const char16_t* end() const noexcept { return out_; }
+  // Stops the program unless the text is filled to its length, as measured.
+  void CheckFull() const noexcept {
+    if (out_ != end_) [[unlikely]]
+      WrotePastTheMeasure();
+  }
 
  private:
   char16_t* out_;
+  char16_t* const end_;
 };
+
+// The words around conditions and sort columns, which both passes use.
+constexpr std::u16string_view kWhereWord = u" WHERE";
+constexpr std::u16string_view kAndWord = u" AND";
+constexpr std::u16string_view kOrWord = u" OR";
+constexpr std::u16string_view kConditionOpen = u" (";
+constexpr char16_t kConditionClose = u')';
+constexpr std::u16string_view kOrderByWords = u" ORDER BY ";
+constexpr std::u16string_view kSortSeparator = u", ";
+constexpr std::u16string_view kDescWord = u" DESC";
 
 template <typename Out, typename Info>
 void AppendJoined(Out& out, const TextRecords<Info>& list, std::u16string_view separator) {
@@ -159,23 +190,25 @@ template <typename Out>
     if (list.empty()) return;
     // " WHERE (" and ")" around the first, " AND (" or " OR (" and ")"
     // around each other one.
-    out.Add(list.total_length() + 3 * list.size() + 6);
-    for (std::size_t k = 1; k < list.size(); ++k) out.Add(list.info(k).logic == LOGIC_AND ? 4 : 3);
+    out.Add(list.total_length() + (kConditionOpen.size() + 1) * list.size() + kWhereWord.size());
+    for (std::size_t k = 1; k < list.size(); ++k) {
+      out.Add(list.info(k).logic == LOGIC_AND ? kAndWord.size() : kOrWord.size());
+    }
     return;
   }
   for (std::size_t k = 0; k < s.where_items.size(); ++k) {
     if (k == 0) {
-      out.Put(u" WHERE"sv);
+      out.Put(kWhereWord);
     } else {
-      out.Put(s.where_items.info(k).logic == LOGIC_AND ? u" AND"sv : u" OR"sv);
+      out.Put(s.where_items.info(k).logic == LOGIC_AND ? kAndWord : kOrWord);
     }
-    out.Put(u" ("sv);
+    out.Put(kConditionOpen);
     if constexpr (Out::kParameters) {
       out.PutCondition(s.where_items[k], s.where_items.info(k).parameter);
     } else {
       out.Put(s.where_items[k]);
     }
-    out.Put(u')');
+    out.Put(kConditionClose);
   }
 }
 
@@ -185,16 +218,16 @@ template <typename Out>
     const SortList& list = s.order_items;
     if (list.empty()) return;
     // " ORDER BY " before the first, ", " before each other one.
-    out.Add(list.total_length() + 2 * list.size() + 8);
+    out.Add(list.total_length() + kSortSeparator.size() * (list.size() - 1) + kOrderByWords.size());
     for (std::size_t k = 0; k < list.size(); ++k) {
-      if (list.info(k).descending) out.Add(5);  // " DESC"
+      if (list.info(k).descending) out.Add(kDescWord.size());
     }
     return;
   }
   for (std::size_t k = 0; k < s.order_items.size(); ++k) {
-    out.Put(k == 0 ? u" ORDER BY "sv : u", "sv);
+    out.Put(k == 0 ? kOrderByWords : kSortSeparator);
     out.Put(s.order_items[k]);
-    if (s.order_items.info(k).descending) out.Put(u" DESC"sv);
+    if (s.order_items.info(k).descending) out.Put(kDescWord);
   }
 }
 
@@ -443,10 +476,10 @@ ParameterizedStatement BuildParameterizedSQL(const BuilderState& s,
   WithPlaceholders<Measure> measure(s, &result);
   Render(measure, s);
   result.text.assign(measure.length(), u'\0');
-  WithPlaceholders<Write> write(s, &result, result.text.data());
+  WithPlaceholders<Write> write(s, &result, result.text.data(), result.text.size());
   write.ReportPlaceholders(placeholders, result.text.data());
   Render(write, s);
-  assert(write.end() == result.text.data() + result.text.size());
+  write.CheckFull();
   return result;
 }
 
@@ -456,9 +489,19 @@ std::u16string BuildSQL(const BuilderState& s) {
   Render(measure, s);
   const std::size_t length = measure.length();
   return WrittenText(length, [&](char16_t* first) {
-    Write write(first);
+    Write write(first, length);
     Render(write, s);
-    assert(write.end() == first + length);
+    write.CheckFull();
+  });
+}
+
+std::u16string BuildSQLMeasuredShort(const BuilderState& s, std::size_t short_by) {
+  Measure measure;
+  Render(measure, s);
+  const std::size_t length = measure.length() - std::min(short_by, measure.length());
+  return WrittenText(length, [&](char16_t* first) {
+    Write write(first, length);
+    Render(write, s);
   });
 }
 

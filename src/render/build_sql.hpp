@@ -22,6 +22,11 @@ std::u16string BuildSQL(const BuilderState& state);
 ParameterizedStatement BuildParameterizedSQL(const BuilderState& state,
                                              std::vector<std::size_t>* placeholders = nullptr);
 
+// BuildSQL with the text made short_by characters shorter than measured:
+// for the test that a measure falling short stops the program (it never
+// returns then).
+std::u16string BuildSQLMeasuredShort(const BuilderState& state, std::size_t short_by);
+
 // What the Strict setting adds to reading the statement, in this order:
 //   the table: Error 9 for an INSERT, UPDATE or DELETE with no table list;
 //     25000 for an INSERT whose table is blank; 25060 for a SELECT with no

@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "builder/builder_state.hpp"
 #include "orbelin/builder.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
+#include "render/build_sql.hpp"
 #include "render/state.hpp"
 #include "test_util.hpp"
 
@@ -396,3 +398,28 @@ TEST(BuildSQL, LongLists) {
 
 }  // namespace
 }  // namespace orbelin
+
+namespace orbelin::internal {
+namespace {
+
+// The writer checks every piece against the length measured: a measure one
+// character short, at any part of a statement, stops the program with a
+// message instead of writing past the text.
+TEST(BuildSQLDeathTest, AMeasureThatFallsShortStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  clsOrbelin b;
+  b.AddField(u"A");
+  b.AddTable(u"T");
+  b.AddSimpleWhereClause(u"A", Value(u"x"));
+  b.AddSimpleWhereClause(u"B", Value(2), u"", CLAUSE_EQUALS, LOGIC_OR);
+  b.AddOrderClause(u"A", Value(true));
+  const BuilderState& s = StateAccess::Of(std::as_const(b));
+  EXPECT_EQ(BuildSQLMeasuredShort(s, 0), b.SQL());
+  for (const std::size_t short_by : {std::size_t{1}, std::size_t{6}, b.SQL().size()}) {
+    EXPECT_DEATH(BuildSQLMeasuredShort(s, short_by), "wrote past the length it measured")
+        << short_by;
+  }
+}
+
+}  // namespace
+}  // namespace orbelin::internal
