@@ -149,7 +149,12 @@ if ! report="$(python3 "$ORBELIN_ROOT/tests/cli/run_golden.py" "$host" \
   echo "$report"
   exit 1
 fi
-echo "ok golden scripts through the installed host"
+if ! report="$(python3 "$ORBELIN_ROOT/tests/cli/run_golden.py" "$host" --json \
+    "$ORBELIN_ROOT"/tests/cli/*.orb "$ORBELIN_ROOT"/examples/*.orb)"; then
+  echo "$report"
+  exit 1
+fi
+echo "ok golden scripts through the installed host, in the literal mode and as JSON"
 
 echo "-- installed manual page and examples"
 page="$static_prefix/share/man/man1/orbelin.1"

@@ -141,6 +141,9 @@ CASES = [
     Case("an --arg read by a failed statement counts as read", ["--arg", "v", "x", "{script}"],
          'AddTable $v, 2\n', err="{script}:1: Error 450: Wrong number of arguments or invalid "
          "property assignment\n", status=1),
+    Case("Print of a text with line breaks writes it as it is", ["{script}"],
+         'Print "one" & vbLf & "two" & vbCrLf & vbTab & "three"\n',
+         out="one\ntwo\r\n\tthree\n"),
     # A text with a line break prints in an array joined with the constants.
     Case("a parameter holding a line feed", ["--class", "OrbelinEx.clsOrbelinEx",
                                              "--arg", "t", "a\r\nb\n", "{script}"],
