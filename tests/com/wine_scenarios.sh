@@ -19,7 +19,7 @@
 #       uninstalled first once), each script host running the end-to-end
 #       tests and the installed examples; a major upgrade from an older
 #       package of the same files (built from STAGE, package-windows's staged
-#       files); per user, each bitness alone. After each round's uninstalls no
+#       files), and the downgrade refused; per user, each bitness alone. After each round's uninstalls no
 #       file is left and the registry is as before
 # X86_BUILD and X64_BUILD are the cross build trees (for the C++ client).
 set -uo pipefail
@@ -255,6 +255,11 @@ case "$action" in
       grep -q "DisplayVersion.*REG_SZ.*$version" || fail "the installation after the upgrade is not version $version"
     same_files "${folder[x64]}"
     works x64 "after the upgrade"
+    # The other way round is refused, and leaves the newer one as it was.
+    msiexec /i "$older" >/dev/null 2>&1 && fail "the older package installed over the newer one"
+    "$wine64" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
+      grep -q "DisplayVersion.*REG_SZ.*$version" || fail "the newer installation is gone after the refused downgrade"
+    same_files "${folder[x64]}"
     step "uninstall the upgraded package" msiexec /x "$(package x64)"
     nothing_left "after the upgrade's uninstall"
 
