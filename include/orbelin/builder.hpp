@@ -203,6 +203,15 @@ class ORBELIN_EXPORT clsOrbelin {
   // when AutoQuote is on, any other element as the Value it is. Errors as for
   // ListAddFields.
   void ListAddValues(const Value& ValueList);
+  // The same for the elements of a list the caller holds, as the array of
+  // their Values would record them:
+  //   const ValueView items[] = {u"Smith", name, 42};
+  //   b.ListAddValues(items);
+  void ListAddValues(std::span<const ValueView> ValueList);
+  template <std::size_t N>
+  void ListAddValues(const ValueView (&ValueList)[N]) {
+    ListAddValues(std::span<const ValueView>(ValueList));
+  }
 
   // ---- FROM sources -----------------------------------------------------------
 

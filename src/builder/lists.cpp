@@ -202,6 +202,47 @@ void RecordValue(internal::BuilderState& s, const Arg& value) {
   AddValueEntry(s, value);
 }
 
+// ListAddValues over the elements walk(visit) gives, Values or views of
+// them, first to last until visit returns false.
+template <typename Walk>
+void RecordListValues(internal::BuilderState& s, Walk&& walk) {
+  if (internal::ProfileOf(s).ChecksValues()) [[unlikely]] {
+    // Up to the first element that fails otherwise as it is walked below,
+    // which then records the elements before it as for any failing element.
+    // Dates take their literal only when the statement is read.
+    try {
+      walk([&](const auto& e) {
+        if (!internal::IsValidArgument(e)) return false;
+        CheckWritable(s, e, /*with_dates=*/false);
+        return true;
+      });
+    } catch (const Error& e) {
+      if (e.number() == kErrValueNotWritable) throw;
+    }
+  }
+  RecordValuesAllOrNothingOnBadAlloc(s, [&] {
+    walk([&](const auto& e) {
+      if (!internal::IsValidArgument(e)) throw Error::FromNumber(kErrInvalidListElement);
+      const auto& v = internal::LookedThrough(e);
+      // Only a text is finished now; every other element is kept as the Value
+      // it is and takes its form when the statement is rendered.
+      if (v.kind() == kText && s.auto_quote) {
+        s.value_items.AppendText(
+            [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
+        if (s.keeps_parameters) KeepTextUnlessVerbatim(s, s.value_items.size() - 1, v.text());
+        return true;
+      }
+      s.value_items.push_back(internal::OwnValue(v));
+      // A text kept as it is is SQL the client wrote; the form of any other
+      // Value follows from its kind.
+      if (v.kind() == kText && s.keeps_parameters) {
+        s.parameters.Make().inline_texts.push_back(s.value_items.size() - 1);
+      }
+      return true;
+    });
+  });
+}
+
 void RequireList(const Value& list) {
   if (internal::ShapeOf(list) == internal::ListShape::kNotAList) {
     throw Error::FromNumber(kErrListRequired);
@@ -262,42 +303,15 @@ void clsOrbelin::ListAddFields(const Value& FieldList, std::u16string_view Table
 }
 
 void clsOrbelin::ListAddValues(const Value& ValueList) {
-  internal::BuilderState& s = state();
   RequireList(ValueList);
-  if (internal::ProfileOf(s).ChecksValues()) [[unlikely]] {
-    // Up to the first element that fails otherwise as it is walked below,
-    // which then records the elements before it as for any failing element.
-    // Dates take their literal only when the statement is read.
-    try {
-      internal::WalkList(ValueList, [&](const Value& e) {
-        if (!internal::IsValidValue(e)) return false;
-        CheckWritable(s, e, /*with_dates=*/false);
-        return true;
-      });
-    } catch (const Error& e) {
-      if (e.number() == kErrValueNotWritable) throw;
+  RecordListValues(state(), [&ValueList](auto&& visit) { internal::WalkList(ValueList, visit); });
+}
+
+void clsOrbelin::ListAddValues(std::span<const ValueView> ValueList) {
+  RecordListValues(state(), [ValueList](auto&& visit) {
+    for (const ValueView& e : ValueList) {
+      if (!visit(e)) return;
     }
-  }
-  RecordValuesAllOrNothingOnBadAlloc(s, [&] {
-    internal::WalkList(ValueList, [&](const Value& e) {
-      if (!internal::IsValidValue(e)) throw Error::FromNumber(kErrInvalidListElement);
-      const Value& v = e.deref();
-      // Only a text is finished now; every other element is kept as the Value
-      // it is and takes its form when the statement is rendered.
-      if (v.kind() == kText && s.auto_quote) {
-        s.value_items.AppendText(
-            [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
-        if (s.keeps_parameters) KeepTextUnlessVerbatim(s, s.value_items.size() - 1, v.text());
-        return true;
-      }
-      s.value_items.push_back(v);
-      // A text kept as it is is SQL the client wrote; the form of any other
-      // Value follows from its kind.
-      if (v.kind() == kText && s.keeps_parameters) {
-        s.parameters.Make().inline_texts.push_back(s.value_items.size() - 1);
-      }
-      return true;
-    });
   });
 }
 

@@ -96,6 +96,11 @@ inline bool IsValidArgument(const ValueView& v) {
 }
 inline const Value& ValueOf(const Value& v) noexcept { return v.deref(); }
 inline const Value& ValueOf(const ValueView& v) noexcept { return v.value()->deref(); }
+// The Value an argument stands for, to be kept: a Value as it is, a view's
+// text as a text of its own.
+inline const Value& OwnValue(const Value& v) noexcept { return v; }
+inline Value OwnValue(const ValueView& v) { return v.ToValue(); }
+
 // The kinds whose text is their integer() in decimal.
 constexpr bool IsIntegerKind(ValueKind kind) noexcept {
   return kind == kInt16 || kind == kInt32 || kind == kByte || kind == kIntPtr;

@@ -101,6 +101,16 @@ void ExpectSameAsValue(const char* name, const Arg& arg, const Value& meaning) {
          insert(b);
          b.AddValues(std::vector<Value>{meaning, 7});
        }},
+      {"ListAddValues",
+       [&](clsOrbelin& b) {
+         insert(b);
+         const ValueView items[] = {arg, 7};
+         b.ListAddValues(items);
+       },
+       [&](clsOrbelin& b) {
+         insert(b);
+         b.ListAddValues(Value::Array({meaning, 7}));
+       }},
       {"AddSimpleWhereClause =",
        [&](clsOrbelin& b) {
          b.AddTable(u"T");
@@ -193,9 +203,11 @@ TEST(ValueView, TextsAndNumbersAsCallersWriteThem) {
   b.AddValue(std::u16string_view(name).substr(6));
   b.AddValue("Z\u00FCrich");
   b.AddValues({u"a", name, 5, true});
+  const ValueView list[] = {name, 2.5};
+  b.ListAddValues(list);
   EXPECT_EQ(Show(b.SQL()),
             Show(u"INSERT INTO T VALUES ('O''Brien', 'Smith Jones', 'Jones', 'Z\u00FCrich', 'a', "
-                 u"'Smith Jones', 5, True)"));
+                 u"'Smith Jones', 5, True, 'Smith Jones', 2.5)"));
   clsOrbelin c;
   c.AddTable(u"T");
   c.AddSimpleWhereClause(u"Name", name, {}, CLAUSE_STARTWITH);
