@@ -18,7 +18,9 @@ Kinds: orb (a call script run by the host with --transcript), sh (a shell
 script with the installed host on PATH), cpp (a program built against the
 installed package), vbscript and jscript (run by cscript under Wine through
 the registered server), sql (run on the engines its `engines=` option names,
-after the fixture its `setup=` option names). A code block that is no example
+after the fixture its `setup=` option names), file (a file with the name of
+its `file=` option that the page's sh examples find in their folder; it has
+no output block). A code block that is no example
 must be marked ```text (grammar, tables) or be a command to type (```sh,
 ```cmake); anything else fails the check.
 """
@@ -36,7 +38,7 @@ DOCS = pathlib.Path(os.environ.get("ORBELIN_DOCS_DIR",
 PAGES = DOCS / "pages"
 MEMBER_PAGES = {"clsOrbelin": "members", "clsOrbelinEx": "members-ex"}
 
-EXAMPLE_KINDS = {"orb", "sh", "cpp", "vbscript", "jscript", "sql"}
+EXAMPLE_KINDS = {"orb", "sh", "cpp", "vbscript", "jscript", "sql", "file"}
 UNEXECUTED_FENCES = {"text", "sh", "cmake"}
 _MARKER = re.compile(r"^<!-- example: (\w+)(.*?)-->\s*$")
 
@@ -88,6 +90,13 @@ def read_examples(page):
             raise PageError(f"{page}:{i + 1}: unknown example kind {kind}")
         options = dict(o.split("=", 1) if "=" in o else (o, "") for o in shlex.split(m.group(2)))
         after = [f for f in fences if f[0] > i]
+        if kind == "file":  # a file the page's sh examples use: no output of its own
+            if not after or "file" not in options:
+                raise PageError(f"{page}:{i + 1}: a file needs file=NAME and its code block")
+            claimed.add(after[0][0])
+            code = "\n".join(lines[after[0][0] + 1 : after[0][1]]) + "\n"
+            examples.append(Example(page, i + 1, kind, options, code, "", None))
+            continue
         if len(after) < 2 or after[1][2] != "text":
             raise PageError(f"{page}:{i + 1}: an example needs its code and then a ```text output block")
         code_fence, out_fence = after[0], after[1]

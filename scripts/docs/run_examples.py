@@ -150,8 +150,10 @@ def run_sql(example, engines):
             return f"[unknown engine {engine}]\n", []
         if engine in engines:
             outputs[engine] = SQL_ENGINES[engine](example)
-    differing = [f"[{e}]\n{o}" for e, o in outputs.items() if o != example.output]
-    return ("".join(differing) if differing else example.output), list(outputs)
+    if len(set(outputs.values())) == 1:
+        return next(iter(outputs.values())), list(outputs)
+    # The engines disagree: each one's output, labelled.
+    return "".join(f"[{e}]\n{o}" for e, o in outputs.items()), list(outputs)
 
 
 # ---- Driver ---------------------------------------------------------------------------------
@@ -161,7 +163,8 @@ def check(examples, runner, update):
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=int(os.environ.get("JOBS", "4"))) as pool:
         results = list(pool.map(runner, examples))
-    for example, actual in results:
+    # Written from the end of each page, so the places of the others stay.
+    for example, actual in sorted(results, key=lambda r: (str(r[0].page), -r[0].line)):
         if actual == example.output:
             continue
         if update:

@@ -7,7 +7,8 @@
 # the host through a pipe and binds the parameters it prints as JSON, and
 # tests/engines/misuse_cases.py sends the host's statements through psycopg2,
 # MySQLdb and Python's sqlite3 in the client encodings that could turn a
-# character into a quote.
+# character into a quote; the SQL examples of the reference pages run on
+# the same servers.
 source "$(dirname "$0")/../lib.sh"
 source "$ORBELIN_ROOT/scripts/engines/servers.sh"
 ensure_packages postgresql mariadb-server libpq-dev libmariadb-dev libsqlite3-dev pkg-config \
@@ -32,6 +33,8 @@ timeout 900 "$dir/tests/engines/engine_tests" --gtest_brief=1
 /usr/bin/python3 "$ORBELIN_ROOT/tests/engines/host_json_binding.py" "$dir/tools/orbelin/orbelin"
 timeout 300 /usr/bin/python3 "$ORBELIN_ROOT/tests/engines/misuse_cases.py" \
   "$dir/tools/orbelin/orbelin" | grep -v '^ok '
+# The reference pages' SQL examples, on the engines each page names.
+/usr/bin/python3 "$ORBELIN_ROOT/scripts/docs/run_examples.py" --kinds sql
 tested=$SECONDS
 engines_stop "$dir"
 trap - EXIT

@@ -167,6 +167,17 @@ case "$action" in
       step "$b manifest matches its DLL" client "$b" "$build" manifest "$(winpath "$folder/$b/Orbelin.X.manifest")" "$(winpath "$folder/$b/Orbelin.dll")"
       step "$b register from the package" regsvr "$b" "$folder/$b/Orbelin.dll"
       run_examples "$b" "$folder" "$folder/examples"
+      # The reference pages' VBScript and JScript examples, through the server
+      # registered from the package; each output must be the one its page shows.
+      reference="$WINEPREFIX/drive_c/reference-$b"
+      python3 "$here/../../scripts/docs/run_examples.py" --write-scripts "$reference" >/dev/null
+      for example in "$reference"/*.vbs "$reference"/*.js; do
+        [ -e "$example" ] || continue
+        (cd "$reference" && ORBELIN_WINE="$(loader "$b")" bash "$here/wine_test.sh" cscript \
+          "$WINEPREFIX" "$(basename "$example")" >"${example%.*}.out" 2>"${example%.*}.err") || true
+      done
+      step "$b reference page examples" python3 "$here/../../scripts/docs/run_examples.py" \
+        --check-scripts "$reference"
       step "$b unregister from the package" regsvr "$b" /u "$folder/$b/Orbelin.dll"
     done
     step "no key left" client x64 "$x64" unregistered
