@@ -149,7 +149,11 @@ def run_sql(example, engines):
         if engine not in SQL_ENGINES:
             return f"[unknown engine {engine}]\n", []
         if engine in engines:
-            outputs[engine] = SQL_ENGINES[engine](example)
+            try:
+                outputs[engine] = SQL_ENGINES[engine](example)
+            except KeyError as missing:
+                return (f"[{engine}: {missing} is not set; the servers of "
+                        f"scripts/engines/servers.sh write it]\n"), []
     if len(set(outputs.values())) == 1:
         return next(iter(outputs.values())), list(outputs)
     # The engines disagree: each one's output, labelled.
@@ -159,22 +163,33 @@ def run_sql(example, engines):
 # ---- Driver ---------------------------------------------------------------------------------
 
 
+PENDING_UPDATES = []
+
+
 def check(examples, runner, update):
+    """Runs each example; a differing output fails, or with update is kept
+    for write_updates."""
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=int(os.environ.get("JOBS", "4"))) as pool:
         results = list(pool.map(runner, examples))
-    # Written from the end of each page, so the places of the others stay.
-    for example, actual in sorted(results, key=lambda r: (str(r[0].page), -r[0].line)):
+    for example, actual in results:
         if actual == example.output:
             continue
         if update:
-            pages.write_output(example, actual)
-            print(f"updated {example.where()}")
+            PENDING_UPDATES.append((example, actual))
             continue
         failures += 1
         print(f"FAIL {example.where()} ({example.kind}): the page shows\n{example.output}"
               f"--- but it gives\n{actual}---")
     return failures
+
+
+def write_updates():
+    """Writes the kept outputs from the end of each page, so the places of the
+    others stay where the pages were read."""
+    for example, actual in sorted(PENDING_UPDATES, key=lambda r: (str(r[0].page), -r[0].line)):
+        pages.write_output(example, actual)
+        print(f"updated {example.where()}")
 
 
 def main():
@@ -234,6 +249,7 @@ def main():
             failures += check(local, local_runner, args.update)
             for k in ("orb", "sh", "cpp"):
                 counts[k] = sum(1 for e in local if e.kind == k)
+    write_updates()
     summary = ", ".join(f"{v} {k}" for k, v in counts.items())
     print(f"examples: {summary}; {failures} failed; {time.monotonic() - started:.1f} s")
     return 1 if failures else 0
