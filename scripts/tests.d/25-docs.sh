@@ -13,7 +13,8 @@ cmake --build "$build_dir" -j "$JOBS" >/dev/null
 start=$SECONDS
 
 out="$build_dir/docs"
-python3 "$ORBELIN_ROOT/scripts/docs/build_site.py" "$build_dir/tools/doc_data/members.json" "$out"
+# Debian's python3, which has the YAML module mkdocs itself uses.
+/usr/bin/python3 "$ORBELIN_ROOT/scripts/docs/build_site.py" "$build_dir/tools/doc_data/members.json" "$out"
 built=$SECONDS
 
 work="$(mktemp -d)"
