@@ -25,7 +25,8 @@ export ORBELIN_WINE_TEMPLATE="$wine_dir/template"
 cmake -S "$ORBELIN_ROOT" -B "$host_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DORBELIN_BUILD_COM=ON -DORBELIN_BUILD_TESTS=OFF -DORBELIN_BUILD_TOOLS=ON \
   -DORBELIN_BUILD_BENCHMARKS=OFF -DORBELIN_BUILD_FUZZERS=OFF >/dev/null
-cmake --build "$host_dir" -j "$JOBS" --target orbelin_idl_generator orbelin_package_data orbelin_host
+cmake --build "$host_dir" -j "$JOBS" --target orbelin_idl_generator orbelin_package_data orbelin_host \
+  orbelin_doc_members
 
 # The prefix every test copies: a WoW64 one, in which both bitnesses run. It
 # boots while the cross builds compile.
@@ -62,6 +63,12 @@ done
 echo "==> both bitnesses side by side, per-user registration"
 bash "$ORBELIN_ROOT/tests/com/wine_scenarios.sh" side-by-side "$wine_dir/side-by-side" "$x86_dir" "$x64_dir"
 bash "$ORBELIN_ROOT/tests/com/wine_scenarios.sh" per-user "$wine_dir/per-user" "$x86_dir" "$x64_dir"
+
+echo "==> the reference site, shipped in the package as docs/"
+ensure_packages mkdocs
+/usr/bin/python3 "$ORBELIN_ROOT/scripts/docs/build_site.py" "$host_dir/tools/doc_data/members.json" \
+  "$wine_dir/docs"
+export ORBELIN_PACKAGE_DOCS="$wine_dir/docs/site"
 
 echo "==> the Windows package, signed"
 signing="$wine_dir/signing"

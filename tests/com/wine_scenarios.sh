@@ -61,6 +61,14 @@ client() {  # client BITNESS BUILD MODE...
 script() {  # script BITNESS FILE: the end-to-end test under that bitness's cscript
   ORBELIN_WINE="$(loader "$1")" bash "$here/wine_test.sh" script "$WINEPREFIX" "$here/prelude.vbs" "$2"
 }
+# The files of the reference site the package ships (ORBELIN_PACKAGE_DOCS,
+# set by the Windows stage): expected under docs/ in the zip and in every
+# installed folder, and nothing else there.
+site_files=()
+if [ -n "${ORBELIN_PACKAGE_DOCS:-}" ]; then
+  [ -f "$ORBELIN_PACKAGE_DOCS/index.html" ] || { echo "ORBELIN_PACKAGE_DOCS has no index.html"; exit 1; }
+  mapfile -t site_files < <(cd "$ORBELIN_PACKAGE_DOCS" && find . -type f | sed 's|^\./||' | sort)
+fi
 fresh_prefix() { bash "$here/wine_test.sh" template "$WINEPREFIX" >/dev/null || exit 1; }
 finish() {
   wineserver -k 2>/dev/null
@@ -151,8 +159,10 @@ case "$action" in
     for b in x86 x64; do
       listed+=("$b/Orbelin.dll" "$b/Orbelin.tlb" "$b/OrbelinEx.tlb" "$b/Orbelin.X.manifest")
     done
-    # A package built with ORBELIN_PACKAGE_DOCS has the reference site.
-    [ -d "$folder/docs" ] && mapfile -t -O "${#listed[@]}" listed < <(cd "$folder" && find docs -type f)
+    listed+=("${site_files[@]/#/docs/}")
+    for f in "${site_files[@]}"; do
+      cmp -s "$ORBELIN_PACKAGE_DOCS/$f" "$folder/docs/$f" || fail "docs/$f is not the built site's"
+    done
     for f in "${listed[@]}"; do
       [ -s "$folder/$f" ] || fail "missing from the package: $f"
     done
@@ -194,8 +204,7 @@ case "$action" in
                        [x64]="$WINEPREFIX/drive_c/Program Files/Orbelin")
     user_folder="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs"
     installed=(LICENSE README-windows.md Orbelin.dll Orbelin.tlb OrbelinEx.tlb Orbelin.X.manifest
-               Orbelin.vbs Orbelin.js "${shipped_examples[@]/#/examples/}")
-    [ -d "$stage/docs" ] && mapfile -t -O "${#installed[@]}" installed < <(cd "$stage" && find docs -type f)
+               Orbelin.vbs Orbelin.js "${shipped_examples[@]/#/examples/}" "${site_files[@]/#/docs/}")
     package() {  # package x86|x64 [-user]
       local found=("$dist"/Orbelin-*-"$1${2:-}".msi)
       echo "${found[0]}"
