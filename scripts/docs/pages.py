@@ -16,7 +16,7 @@ after it, a ```text block with the output it gives:
 
 Kinds: orb (a call script run by the host with --transcript), sh (a shell
 script with the installed host on PATH), cpp (a program built against the
-installed package), vbscript and jscript (run by cscript under Wine through
+installed package; `libs=` names more pkg-config packages it uses), vbscript and jscript (run by cscript under Wine through
 the registered server), sql (run on the engines its `engines=` option names,
 after the fixture its `setup=` option names), file (a file with the name of
 its `file=` option that the page's sh examples find in their folder; it has

@@ -70,7 +70,9 @@ def run_cpp(example, prefix, examples, work):
     source = work / "example.cpp"
     source.write_text(example.code, encoding="utf-8")
     env = dict(os.environ, PKG_CONFIG_PATH=str(prefix / "lib" / "pkgconfig"))
-    flags = run(["pkg-config", "--cflags", "--libs", "orbelin"], env=env)
+    # libs=a,b: more pkg-config packages the program uses (sqlite3).
+    extra = [lib for lib in example.options.get("libs", "").split(",") if lib]
+    flags = run(["pkg-config", "--cflags", "--libs", "orbelin", *extra], env=env)
     if flags.returncode != 0:
         return "[pkg-config failed]\n" + flags.stderr
     built = run(["c++", "-std=c++20", "-O1", "-Wall", "-Wextra", "-Werror", str(source),

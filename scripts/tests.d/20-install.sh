@@ -82,15 +82,15 @@ public=$(grep -c ' orbelin::' <<<"$exported" || true)
 echo "ok $(basename "$library"): SONAME $soname, $public public symbols, none of orbelin::internal"
 check_consumer "$shared_prefix" shared
 
-echo "-- the README's complete clsOrbelinEx program, against the installed package and SQLite"
+echo "-- the C++ page's complete clsOrbelinEx program, against the installed package and SQLite"
 example="$ORBELIN_ROOT/examples/bound_sqlite.cpp"
-python3 - "$ORBELIN_ROOT/README.md" "$example" <<'PY'
+python3 - "$ORBELIN_ROOT/docs/pages/cpp.md" "$example" <<'PY'
 import sys
 readme, program = (open(p, encoding="utf-8").read() for p in sys.argv[1:3])
 marker = "<!-- the program examples/bound_sqlite.cpp, as it is -->\n```cpp\n"
 shown = readme.split(marker, 1)[1].split("```\n", 1)[0] if marker in readme else None
 if shown != program:
-    sys.exit("README.md does not show examples/bound_sqlite.cpp as it is")
+    sys.exit("docs/pages/cpp.md does not show examples/bound_sqlite.cpp as it is")
 PY
 # shellcheck disable=SC2046
 c++ -std=c++20 -Wall -Wextra -Wconversion -Werror "$example" \
@@ -100,7 +100,7 @@ printed="$("$work/bound_sqlite")"
 if [ "$printed" != "$(printf 'SELECT quantity FROM orders WHERE (customer = ?)\n3')" ]; then
   echo "bound_sqlite printed -->|$printed|<--"; exit 1
 fi
-echo "ok bound_sqlite: the README's program as shown, run on SQLite"
+echo "ok bound_sqlite: the C++ page's program as shown, run on SQLite"
 
 echo "-- added with add_subdirectory: no install rules unless ORBELIN_INSTALL=ON"
 parent="$work/parent"

@@ -6,7 +6,7 @@
 # JScript ones in the Windows stage.) Reuses the Release tree of the unit
 # stage (ORBELIN_BUILD_DIR overrides it).
 source "$(dirname "$0")/../lib.sh"
-ensure_packages mkdocs pkg-config
+ensure_packages mkdocs pkg-config libsqlite3-dev
 build_dir="${ORBELIN_BUILD_DIR:-$ORBELIN_ROOT/build}"
 [ -f "$build_dir/CMakeCache.txt" ] || build_tree "$build_dir" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir" -j "$JOBS" >/dev/null
