@@ -227,6 +227,85 @@ CaseGroup BoundGroup(const std::string& name, Input (*make_input)(std::size_t), 
           }};
 }
 
+// ---- Engine profiles ----------------------------------------------------------------
+
+// The engines by number, as the case names give them.
+constexpr struct {
+  const char* name;
+  ENGINE_TYPE engine;
+} kEngineCases[] = {
+    {"generic", ENGINE_GENERIC},       {"access-dao", ENGINE_ACCESS_DAO},
+    {"access-ado", ENGINE_ACCESS_ADO}, {"sqlserver", ENGINE_SQLSERVER},
+    {"postgresql", ENGINE_POSTGRESQL}, {"mysql", ENGINE_MYSQL},
+    {"sqlite", ENGINE_SQLITE},
+};
+
+// The calls of the "call" cases on a builder of kind B, as a DELETE for the
+// conditions: every engine profile writes them, and PostgreSQL's bound form
+// is set against clsOrbelin's literal DELETE of the same calls.
+template <typename B>
+void ExampleCalls(B& b, const ExampleInput& in) {
+  b.AddField(in.first_name);
+  b.AddField(in.age);
+  b.AddTable(in.customers);
+  b.AddSimpleWhereClause(in.last_name, in.obrien);
+  b.AddOrderClause(in.age, true);
+}
+template <typename B>
+void DeleteCalls(B& b, const ConditionsInput& in) {
+  b.StatementType(TYPE_DELETE);
+  b.AddTable(in.table);
+  for (const auto& c : in.conditions) {
+    if (c.is_text) {
+      b.AddSimpleWhereClause(c.field, c.text, {}, c.op, c.logic);
+    } else {
+      b.AddSimpleWhereClause(c.field, c.number, {}, c.op, c.logic);
+    }
+  }
+}
+
+CaseGroup EngineGroup() {
+  constexpr std::size_t n = 1000;
+  std::vector<std::string> names = {"pgdelete/builder/1000", "pgdelete/bound/1000"};
+  for (const auto& e : kEngineCases) {
+    names.push_back(std::string("engine_example/") + e.name);
+    names.push_back(std::string("engine_delete/") + e.name + "/1000");
+  }
+  return {
+      names, [] {
+        auto example = std::make_shared<ExampleInput>();
+        auto del = std::make_shared<ConditionsInput>(MakeConditionsInput(n));
+        std::vector<Case> cases;
+        cases.push_back(MakeCase("pgdelete/builder/1000", [del] {
+          clsOrbelin b;
+          DeleteCalls(b, *del);
+          return b.SQL();
+        }));
+        cases.push_back(MakeCase("pgdelete/bound/1000", [del] {
+          clsOrbelinEx b;
+          b.Engine(ENGINE_POSTGRESQL);
+          DeleteCalls(b, *del);
+          return b.Build();
+        }));
+        for (const auto& e : kEngineCases) {
+          const ENGINE_TYPE engine = e.engine;
+          cases.push_back(MakeCase(std::string("engine_example/") + e.name, [example, engine] {
+            clsOrbelinEx b;
+            b.Engine(engine);
+            ExampleCalls(b, *example);
+            return b.SQL();
+          }));
+          cases.push_back(MakeCase(std::string("engine_delete/") + e.name + "/1000", [del, engine] {
+            clsOrbelinEx b;
+            b.Engine(engine);
+            DeleteCalls(b, *del);
+            return b.SQL();
+          }));
+        }
+        return cases;
+      }};
+}
+
 // ---- Lists ------------------------------------------------------------------------
 
 template <typename Builder = clsOrbelin>
@@ -377,6 +456,9 @@ std::vector<CaseGroup> AllCaseGroups() {
     groups.push_back(BoundGroup<ConditionsInput>("conditions/bound" + suffix, MakeConditionsInput,
                                                  n, BoundConditions, n));
   }
+  // Each engine profile's literal SQL of the same calls, and PostgreSQL's
+  // bound DELETE against clsOrbelin's literal one.
+  groups.push_back(EngineGroup());
   // The same statements made as a program makes them, one builder per
   // statement with other work in between.
   for (std::size_t n : {1000, 10000, 32000}) {

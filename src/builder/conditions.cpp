@@ -37,9 +37,9 @@ bool IsPatternOperator(std::int32_t op) noexcept {
 // (kExtended), which keeps where its parameter sits. Both write the forms of
 // the state's profile.
 
-// Appends a text literal; for a clsOrbelinEx (kExtended), a literal that
-// does not hold the text verbatim has the text kept (keep_text) as its
-// parameter. Gives the form of the parameter.
+// Appends a text literal; for a clsOrbelinEx (kExtended), a literal that is
+// not the text quoted with its apostrophes doubled has the text kept
+// (keep_text) as its parameter. Gives the form of the parameter.
 template <bool kExtended, typename KeepText>
 [[gnu::always_inline]] inline ParameterForm AppendTextLiteral(
     internal::ConditionList::Chars& out, std::u16string_view text,
@@ -47,8 +47,9 @@ template <bool kExtended, typename KeepText>
   [[maybe_unused]] const std::size_t begin = out.size();
   internal::AppendProfileText(out, text, profile);
   if constexpr (kExtended) {
+    // A dialect quotes every text in the quoted form.
     const std::u16string_view literal(out.data() + begin, out.size() - begin);
-    if (!internal::HoldsVerbatim(literal, text)) {
+    if (profile.checks_texts && !internal::IsQuotedTextForm(literal)) [[unlikely]] {
       keep_text(text);
       return ParameterForm::kKeptText;
     }
@@ -145,7 +146,7 @@ template <bool kExtended, typename Arg>
   const ValueKind kind = v.kind();
   [[maybe_unused]] bool keeps_value = false;
   [[maybe_unused]] bool kept_text = false;
-  // A text whose literal does not hold it verbatim is kept as its parameter,
+  // A text whose literal is not it quoted is kept as its parameter,
   // unless its literal stays inline.
   [[maybe_unused]] bool may_keep_text = true;
   auto keep_text = [&](std::u16string_view text) {

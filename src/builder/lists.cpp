@@ -89,11 +89,11 @@ void CheckWritable(const internal::BuilderState& s, const Arg& arg, bool with_da
   }
 }
 
-// A quoted text entry whose literal does not hold the text verbatim keeps
+// A quoted text entry whose literal is not the text quoted keeps
 // the text as its parameter. The entry is dropped again should that fail.
-void KeepTextUnlessVerbatim(internal::BuilderState& s, std::size_t entry,
-                            std::u16string_view text) {
-  if (internal::HoldsVerbatim(s.value_items.text(entry), text)) return;
+[[gnu::noinline]] void KeepTextUnlessQuoted(internal::BuilderState& s, std::size_t entry,
+                                            std::u16string_view text) {
+  if (internal::IsQuotedTextForm(s.value_items.text(entry))) return;
   try {
     internal::ParameterRecords& records = s.parameters.Make();
     records.kept_text_entries.push_back(entry);
@@ -116,15 +116,11 @@ void KeepTextUnlessVerbatim(internal::BuilderState& s, std::size_t entry,
 // text needs no record. The entry goes in first and is dropped again should
 // the record fail, so that the two stay in step.
 template <typename Arg>
-void AddValueEntryWithRecord(internal::BuilderState& s, const Arg& v) {
+[[gnu::noinline]] void RecordValueForm(internal::BuilderState& s, const Arg& v) {
   const bool text = v.kind() == kText;
-  AppendValueEntry(s, v);
-  // Empty, and a null that got this far, are kept as a Value, whose form
-  // follows from its kind.
-  if (v.kind() == kEmpty || v.kind() == kNull) return;
   const std::size_t entry = s.value_items.size() - 1;
   if (text && s.auto_quote) {
-    KeepTextUnlessVerbatim(s, entry, v.text());
+    KeepTextUnlessQuoted(s, entry, v.text());
     return;
   }
   try {
@@ -144,11 +140,17 @@ void AddValueEntryWithRecord(internal::BuilderState& s, const Arg& v) {
 template <typename Arg>
 void AddValueEntry(internal::BuilderState& s, const Arg& arg) {
   const auto& v = internal::LookedThrough(arg);
-  if (s.keeps_parameters) [[unlikely]] {
-    AddValueEntryWithRecord(s, v);
+  AppendValueEntry(s, v);
+  if (!s.keeps_parameters) [[likely]]
+    return;
+  // Empty, and a null that got this far, are kept as a Value, whose form
+  // follows from its kind; a dialect quotes every text in the quoted form.
+  const ValueKind kind = v.kind();
+  if (kind == kText ? s.auto_quote && !internal::ProfileOf(s).checks_texts
+                    : kind == kEmpty || kind == kNull) {
     return;
   }
-  AppendValueEntry(s, v);
+  RecordValueForm(s, v);
 }
 
 // Runs record, which appends to list. Should memory run out part-way, list
@@ -229,7 +231,9 @@ void RecordListValues(internal::BuilderState& s, Walk&& walk) {
       if (v.kind() == kText && s.auto_quote) {
         s.value_items.AppendText(
             [&](auto& chars) { internal::AppendStateText(chars, v.text(), s); });
-        if (s.keeps_parameters) KeepTextUnlessVerbatim(s, s.value_items.size() - 1, v.text());
+        if (s.keeps_parameters && internal::ProfileOf(s).checks_texts) {
+          KeepTextUnlessQuoted(s, s.value_items.size() - 1, v.text());
+        }
         return true;
       }
       s.value_items.push_back(internal::OwnValue(v));

@@ -382,7 +382,7 @@ class WithPlaceholders : public Base {
         break;
       }
       default:
-        Placeholder([&] { return Value(std::u16string(QuotedTextOf(literal))); });
+        Placeholder([&] { return Value(QuotedTextOf(literal)); });
         break;
     }
     this->Put(text.substr(text.size() - suffix));
@@ -396,7 +396,7 @@ class WithPlaceholders : public Base {
       case ParameterForm::kInline:
         return false;
       case ParameterForm::kQuotedText:
-        Placeholder([&] { return Value(std::u16string(QuotedTextOf(values.text(k)))); });
+        Placeholder([&] { return Value(QuotedTextOf(values.text(k))); });
         return true;
       case ParameterForm::kKept:
         Placeholder([&] { return kept->ToValue(); });
@@ -457,6 +457,12 @@ class WithPlaceholders : public Base {
   std::vector<std::size_t>* placeholders_ = nullptr;
   const char16_t* start_ = nullptr;
   std::size_t count_ = 0;
+
+ public:
+  // How many placeholders the pass has written.
+  std::size_t count() const noexcept { return count_; }
+
+ private:
   std::size_t next_condition_value_ = 0;
   std::size_t next_condition_text_ = 0;
 
@@ -475,11 +481,14 @@ ParameterizedStatement BuildParameterizedSQL(const BuilderState& s,
   ParameterizedStatement result;
   WithPlaceholders<Measure> measure(s, &result);
   Render(measure, s);
-  result.text.assign(measure.length(), u'\0');
-  WithPlaceholders<Write> write(s, &result, result.text.data(), result.text.size());
-  write.ReportPlaceholders(placeholders, result.text.data());
-  Render(write, s);
-  write.CheckFull();
+  const std::size_t length = measure.length();
+  result.parameters.reserve(measure.count());
+  result.text = WrittenText(length, [&](char16_t* first) {
+    WithPlaceholders<Write> write(s, &result, first, length);
+    write.ReportPlaceholders(placeholders, first);
+    Render(write, s);
+    write.CheckFull();
+  });
   return result;
 }
 

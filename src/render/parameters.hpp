@@ -1,11 +1,11 @@
 // Where the bound parameters of a statement come from: for each recorded
 // condition and value, whether its literal is a parameter, where the literal
-// sits and which Value it stands for, kept when the fragment is recorded, so
-// that reading the statement with parameters never reads a literal back.
-// Kept by clsOrbelinEx only, and made at the first value that needs a record
-// (a number, date or Boolean, a text the client wrote, or a text whose
-// literal does not hold it verbatim); a text the literal holds as it is
-// between its quotes needs none, and a clsOrbelin keeps none and pays
+// sits and which Value it stands for, decided when the fragment is
+// recorded. Kept by clsOrbelinEx only, and made at the first value that
+// needs a record (a number, date or Boolean, a text the client wrote, or a
+// text whose literal changes it beyond doubling its apostrophes, as the
+// hexadecimal and escape-string forms do); a text quoted with only its
+// apostrophes doubled needs none, and a clsOrbelin keeps none and pays
 // nothing for them.
 #ifndef ORBELIN_RENDER_PARAMETERS_HPP_
 #define ORBELIN_RENDER_PARAMETERS_HPP_
@@ -25,29 +25,38 @@ namespace orbelin::internal {
 // How the literal of a condition or a value becomes a parameter.
 enum class ParameterForm : std::uint8_t {
   kInline = 0,  // no parameter: SQL the client wrote, NULL, IS NULL, or no literal
-  // A text literal holding the text verbatim between its quotes ('...', or
-  // N'...'): the parameter is what QuotedTextOf gives.
+  // A text literal that holds the text between its quotes with only each
+  // apostrophe doubled ('...' or N'...'), as was known when it was
+  // recorded: the parameter is what QuotedTextOf gives.
   kQuotedText = 1,
   kKept = 2,      // a literal made from a Value kept in ParameterRecords: that Value
   kKeptText = 3,  // a text literal whose text ParameterRecords keeps as given
   kEntry = 4,     // values only: the Value entry of the value list itself
 };
 
-// Where the text of a kQuotedText literal starts: after N' or '.
-inline std::size_t QuotedTextOffset(std::u16string_view literal) noexcept {
-  return literal.front() == u'N' ? 2 : 1;
+// Whether a text literal of a profile is in the kQuotedText form: the text
+// between quotes ('...' or N'...') with each apostrophe doubled and nothing
+// else changed. Every text literal form that starts with an apostrophe or
+// N' is that one (engine_profile_test holds every profile to it); the forms
+// that change a text otherwise start with something else (E'...', the
+// hexadecimal _utf8mb4 X'...', texts joined with character functions).
+inline bool IsQuotedTextForm(std::u16string_view literal) noexcept {
+  return literal.size() >= 2 &&
+         (literal[0] == u'\'' || (literal[0] == u'N' && literal[1] == u'\''));
 }
-// The text of a kQuotedText literal.
-inline std::u16string_view QuotedTextOf(std::u16string_view literal) noexcept {
-  const std::size_t offset = QuotedTextOffset(literal);
-  return literal.substr(offset, literal.size() - offset - 1);
-}
-// Whether literal, made from text, holds it verbatim in the kQuotedText way.
-// The literal forms that change a text (doubled apostrophes, E'...' with its
-// doubled backslashes, the hexadecimal form) make it longer.
-inline bool HoldsVerbatim(std::u16string_view literal, std::u16string_view text) noexcept {
-  if (literal.size() == text.size() + 2) return literal.front() == u'\'';
-  return literal.size() == text.size() + 3 && literal[0] == u'N' && literal[1] == u'\'';
+// The text of a kQuotedText literal: what is between its quotes, each
+// doubled apostrophe once.
+inline std::u16string QuotedTextOf(std::u16string_view literal) {
+  const std::size_t offset = literal[0] == u'N' ? 2 : 1;
+  std::u16string_view inside = literal.substr(offset, literal.size() - offset - 1);
+  std::u16string text;
+  text.reserve(inside.size());
+  for (std::size_t quote; (quote = inside.find(u'\'')) != std::u16string_view::npos;) {
+    text.append(inside.substr(0, quote + 1));
+    inside.remove_prefix(quote + 2);
+  }
+  text.append(inside);
+  return text;
 }
 
 // The kinds whose literal becomes a parameter as the Value it is: numbers of

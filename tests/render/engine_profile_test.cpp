@@ -270,20 +270,22 @@ TEST(EngineText, EachEngineReadsItBackAsGiven) {
              [](std::u16string_view text, Engine e) { return EngineText(text, e); });
 }
 
-// A literal taken as holding its text verbatim between its quotes gives the
-// parameter back from there; any literal form that changes the text must
-// not pass for one.
-TEST(EngineText, VerbatimLiteralsHoldTheirTexts) {
+// Every profile's text literal that starts as a quoted one is the text with
+// its apostrophes doubled and nothing else changed, so that its parameter
+// is read from there; any form that changes a text otherwise must start
+// differently.
+TEST(EngineText, QuotedLiteralsHoldTheirTexts) {
   for (const EngineProfile& profile : AllProfiles()) {
     for (const PerEngine& c : kTexts) {
       std::u16string literal;
       if (ErrorOf([&] { AppendProfileText(literal, c.input, profile); }) != 0) continue;
       SCOPED_TRACE(std::string(profile.label) + " " + Show(literal));
-      if (HoldsVerbatim(literal, c.input)) EXPECT_EQ(Show(QuotedTextOf(literal)), Show(c.input));
+      if (IsQuotedTextForm(literal)) EXPECT_EQ(Show(QuotedTextOf(literal)), Show(c.input));
     }
     std::u16string plain;
-    AppendProfileText(plain, u"Bolt", profile);
-    EXPECT_TRUE(HoldsVerbatim(plain, u"Bolt")) << profile.label;
+    AppendProfileText(plain, u"It's", profile);
+    EXPECT_TRUE(IsQuotedTextForm(plain)) << profile.label;
+    EXPECT_EQ(QuotedTextOf(plain), u"It's");
   }
 }
 
