@@ -115,7 +115,9 @@ def read_examples(page):
 
 
 def all_pages():
-    return sorted(PAGES.rglob("*.md"))
+    """The reference pages, and the README, whose examples run the same way."""
+    readme = DOCS.parent / "README.md"
+    return sorted(PAGES.rglob("*.md")) + ([readme] if readme.exists() else [])
 
 
 def all_examples():
