@@ -45,11 +45,20 @@ inline void SetProfile(BuilderState& s, Engine engine, std::int32_t sql_type) {
   s.sql_type = ProfileFor(engine, sql_type).sql_type;
 }
 
+// The dialects' records write names with FormatName and texts with
+// AppendQuoted, checking nothing (engine_profile_test holds them to it): the
+// generic engine takes those forms without reading its record, on the path
+// every clsOrbelin takes.
+
 // The name as the state's profile writes it. Throws as FormatName and the
 // engine's names do (6, 25070).
 template <typename Out>
 void AppendStateName(Out& out, std::u16string_view name, const BuilderState& s) {
-  AppendProfileName(out, name, ProfileOf(s), s.auto_bracket);
+  if (s.engine == ENGINE_GENERIC) [[likely]] {
+    AppendFormattedName(out, name, s.auto_bracket);
+  } else {
+    AppendProfileName(out, name, ProfileOf(s), s.auto_bracket);
+  }
 }
 
 inline std::u16string StateName(std::u16string_view name, const BuilderState& s) {
@@ -62,13 +71,21 @@ template <typename Out>
 [[gnu::always_inline]] inline void AppendStateColumn(Out& out, std::u16string_view field,
                                                      std::u16string_view table,
                                                      const BuilderState& s) {
-  AppendProfileColumn(out, field, table, ProfileOf(s), s.auto_bracket);
+  if (s.engine == ENGINE_GENERIC) [[likely]] {
+    AppendColumnText(out, field, table, s.auto_bracket);
+  } else {
+    AppendProfileColumn(out, field, table, ProfileOf(s), s.auto_bracket);
+  }
 }
 
 // A quoted text (throws 25080 where the profile refuses it).
 template <typename Out>
 void AppendStateText(Out& out, std::u16string_view text, const BuilderState& s) {
-  AppendProfileText(out, text, ProfileOf(s));
+  if (s.engine == ENGINE_GENERIC) [[likely]] {
+    AppendQuoted(out, text);
+  } else {
+    AppendProfileText(out, text, ProfileOf(s));
+  }
 }
 
 // A date value's literal (throws 25080 where the profile refuses it).

@@ -270,6 +270,18 @@ TEST(EngineText, EachEngineReadsItBackAsGiven) {
              [](std::u16string_view text, Engine e) { return EngineText(text, e); });
 }
 
+// The generic engine writes names and texts without reading its dialect's
+// record, which must therefore be FormatName's and AppendQuoted's.
+TEST(EngineProfile, DialectsBracketNamesAndQuoteTextsUnchecked) {
+  for (const EngineProfile* dialect : {&kAnsiDialectProfile, &kAccessDialectProfile}) {
+    SCOPED_TRACE(dialect->label);
+    EXPECT_EQ(dialect->number, ENGINE_GENERIC);
+    EXPECT_EQ(dialect->name_form, NameForm::kBracketBlanks);
+    EXPECT_FALSE(dialect->checks_texts);
+    EXPECT_EQ(dialect->text_form, TextLiteralForm::kQuoted);
+  }
+}
+
 // Every profile's text literal that starts as a quoted one is the text with
 // its apostrophes doubled and nothing else changed, so that its parameter
 // is read from there; any form that changes a text otherwise must start
