@@ -126,6 +126,7 @@ class PostgreSql:
         self.conn = pq.PQconnectdb(info.encode())
         if pq.PQstatus(self.conn) != 0:
             raise SystemExit("PostgreSQL: " + pq.PQerrorMessage(self.conn).decode())
+        self.execute("SET client_min_messages = warning")  # no notice for DROP ... IF EXISTS
 
     def execute(self, sql, params=()):
         values = (ctypes.c_char_p * max(len(params), 1))(
