@@ -196,9 +196,10 @@ class ORBELIN_EXPORT Value {
       : Value(value ? Value(*value) : Null()) {}
   Value(std::nullopt_t) noexcept : Value(Null()) {}
 
-  // Dates: a calendar date, or a moment of any precision (its fraction of a
-  // second kept in the date's fraction, to the microsecond). A local_time is
-  // written as it reads, like a moment in UTC.
+  // Dates: a calendar date, or a moment of any precision, its fraction of a
+  // second kept in the date's fraction: to the microsecond from 1900 to 2079,
+  // where the date's double holds it, more coarsely further out (about 40 microseconds
+  // in 9999). A local_time is written as it reads, like a moment in UTC.
   Value(std::chrono::year_month_day date) : Value(Date(date)) {}
   template <class Duration>
   Value(std::chrono::sys_time<Duration> moment) : Value(DateTime(moment)) {}
@@ -234,7 +235,7 @@ class ORBELIN_EXPORT Value {
   // A calendar date; Error 13 for one that is not ok() (2026-02-30).
   static Value Date(std::chrono::year_month_day date);
   // A moment, read as a calendar date and a time of day; a fraction of a
-  // second is kept to the microsecond.
+  // second is kept as the constructor from sys_time keeps it.
   static Value DateTime(std::chrono::sys_seconds moment);
   template <class Duration>
   static Value DateTime(std::chrono::sys_time<Duration> moment);

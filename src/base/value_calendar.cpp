@@ -91,15 +91,24 @@ Value Value::DateTime(std::chrono::sys_seconds moment) { return DateTimeOf(momen
 
 Value Value::DateTimeOf(std::chrono::sys_seconds second, double fraction) {
   const std::int64_t seconds = second.time_since_epoch().count();
-  const std::int64_t day = internal::FloorDiv(seconds, internal::kSecondsPerDay);
-  const double date = internal::AutomationDate(day, seconds - day * internal::kSecondsPerDay);
+  std::int64_t day = internal::FloorDiv(seconds, internal::kSecondsPerDay);
+  const std::int64_t of_day = seconds - day * internal::kSecondsPerDay;
   // Microseconds are what a double of days holds exactly enough across the
   // years a date can be written for; a finer fraction is rounded to them.
-  const double microseconds = std::round(fraction * 1e6);
-  if (microseconds == 0) return Date(date);
-  const double time = microseconds / 1e6 / static_cast<double>(internal::kSecondsPerDay);
+  const auto micro = static_cast<std::int64_t>(std::llround(fraction * 1e6));
+  if (micro == 0) return Date(internal::AutomationDate(day, of_day));
+  constexpr std::int64_t kMicrosecondsPerDay = internal::kSecondsPerDay * 1000000;
+  std::int64_t time_us = of_day * 1000000 + micro;
+  if (time_us >= kMicrosecondsPerDay) {
+    time_us -= kMicrosecondsPerDay;
+    ++day;
+  }
+  // The time of day as one quotient added to the whole days: one rounding
+  // in all, so that the microsecond reads back.
+  const auto days = static_cast<double>(day - internal::kDateEpoch);
+  const double time = static_cast<double>(time_us) / static_cast<double>(kMicrosecondsPerDay);
   // Before the epoch the time of day counts away from zero, as the whole part does.
-  return Date(date < 0 ? date - time : date + time);
+  return Date(days < 0 && time != 0 ? days - time : days + time);
 }
 
 std::chrono::sys_seconds ToChrono(const Value& v) {

@@ -222,9 +222,15 @@ TEST(ValueDates, MomentsKeepTheirFraction) {
   EXPECT_EQ(Value(day + 10h), Value::DateTime(sys_seconds(day + 10h)));
   EXPECT_EQ(Value(std::chrono::sys_time<milliseconds>(day + 10h)),
             Value::DateFromParts(2026, 12, 22, 10));
-  // now() keeps its microseconds.
+  // now() keeps its microseconds, and so does every moment from 1900 until
+  // the double's step passes one microsecond in 2079.
   const auto now = std::chrono::floor<microseconds>(std::chrono::system_clock::now());
   EXPECT_EQ(Date{Value(now).real()}.moment(), now);
+  const sys_time<microseconds> first{sys_days{1900y / 1 / 1}}, last{sys_days{2079y / 1 / 1}};
+  const microseconds step = (last - first) / 100003;
+  int misread = 0;
+  for (auto t = first; t < last; t += step) misread += Date{Value(t).real()}.moment() != t;
+  EXPECT_EQ(misread, 0);
 }
 
 TEST(ValueDates, RefuseWhatIsNoDate) {
