@@ -48,14 +48,16 @@ inline bool IsQuotedTextForm(std::u16string_view literal) noexcept {
 // doubled apostrophe once.
 inline std::u16string QuotedTextOf(std::u16string_view literal) {
   const std::size_t offset = literal[0] == u'N' ? 2 : 1;
-  std::u16string_view inside = literal.substr(offset, literal.size() - offset - 1);
-  std::u16string text;
-  text.reserve(inside.size());
-  for (std::size_t quote; (quote = inside.find(u'\'')) != std::u16string_view::npos;) {
-    text.append(inside.substr(0, quote + 1));
-    inside.remove_prefix(quote + 2);
+  const char16_t* from = literal.data() + offset;
+  const char16_t* const end = literal.data() + literal.size() - 1;
+  std::u16string text(static_cast<std::size_t>(end - from), u'\0');
+  char16_t* to = text.data();
+  while (from != end) {
+    const char16_t c = *from++;
+    *to++ = c;
+    if (c == u'\'') ++from;
   }
-  text.append(inside);
+  text.resize(static_cast<std::size_t>(to - text.data()));
   return text;
 }
 
