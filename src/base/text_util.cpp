@@ -31,14 +31,6 @@ char16_t FoldCaseBeyondAscii(char16_t c) noexcept {
   return static_cast<char16_t>(c + kFoldDelta[kFoldBlock[c >> 8]][c & 0xFF]);
 }
 
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
-}
-
 namespace {
 
 constexpr std::uint64_t kBeyondAsciiBits = 0xFF80FF80FF80FF80ull;
@@ -100,6 +92,35 @@ std::size_t FinishHash(std::uint64_t h) noexcept {
 }
 
 }  // namespace
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  // Four units at a time: equal blocks pass at once, ASCII ones folded
+  // together; a block with a unit beyond ASCII is compared unit by unit. The
+  // units past a multiple of four are compared in the last four again.
+  auto equal_blocks = [&](std::size_t i) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, sizeof x);
+    std::memcpy(&y, b.data() + i, sizeof y);
+    if (x == y) return true;
+    if (((x | y) & kBeyondAsciiBits) == 0) return FoldAsciiUnits(x) == FoldAsciiUnits(y);
+    for (std::size_t k = i; k < i + 4; ++k) {
+      if (a[k] != b[k] && FoldCase(a[k]) != FoldCase(b[k])) return false;
+    }
+    return true;
+  };
+  const std::size_t n = a.size();
+  if (n < 4) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (a[k] != b[k] && FoldCase(a[k]) != FoldCase(b[k])) return false;
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i + 4 <= n; i += 4) {
+    if (!equal_blocks(i)) return false;
+  }
+  return n % 4 == 0 || equal_blocks(n - 4);
+}
 
 std::size_t HashNoCase(std::u16string_view s) noexcept {
   // The hash is one of the length and the folded blocks only, so texts

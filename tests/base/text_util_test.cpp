@@ -23,6 +23,14 @@ TEST(TextUtil, CaseInsensitiveComparisonFoldsUnicode) {
   EXPECT_TRUE(EqualsNoCase(u"\u2126", u"\u03C9"));  // Ohm sign folds to omega
   EXPECT_FALSE(EqualsNoCase(u"Orders", u"Order"));
   EXPECT_FALSE(EqualsNoCase(u"i", u"\u0131"));  // dotless i stays apart
+  // Four units at a time: a difference in any block, the overlapping last
+  // one included, and letters beyond ASCII beside ASCII ones in a block.
+  EXPECT_TRUE(EqualsNoCase(u"Sales Region 12", u"sALES rEGION 12"));
+  EXPECT_FALSE(EqualsNoCase(u"Sales Region 12", u"Sales Region 13"));
+  EXPECT_FALSE(EqualsNoCase(u"Sales Region 12", u"Sales Regi0n 12"));
+  EXPECT_FALSE(EqualsNoCase(u"Xales Region 12", u"Sales Region 12"));
+  EXPECT_TRUE(EqualsNoCase(u"Caf\u00C9 Royal", u"cAF\u00E9 rOYAL"));
+  EXPECT_FALSE(EqualsNoCase(u"@[@[", u"`{`{"));  // the neighbours of the letters
   EXPECT_EQ(HashNoCase(u"\u00C9t\u00E9"), HashNoCase(u"\u00E9T\u00C9"));
 }
 
