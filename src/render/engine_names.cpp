@@ -91,6 +91,17 @@ bool StaysBare(std::u16string_view name, const EngineProfile& p) noexcept {
   return !IsReservedWord(p.reserved_words, name);
 }
 
+// Whether name is one part of ASCII letters, digits and "_", not starting
+// with a digit: nothing to trim, split, unquote or refuse, so that only
+// whether it stays bare is left to judge.
+bool IsPlainAsciiIdentifier(std::u16string_view name) noexcept {
+  if (name.empty() || IsAsciiDigit(name[0])) return false;
+  for (const char16_t c : name) {
+    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'_') return false;
+  }
+  return true;
+}
+
 template <typename Out>
 void AppendQuotedName(Out& out, std::u16string_view name, NameQuotes q) {
   out.push_back(q.open);
@@ -183,6 +194,15 @@ bool SameTableName(std::u16string_view a, std::u16string_view b, const EnginePro
 
 template <typename Out>
 void AppendIdentifierName(Out& out, std::u16string_view name, const EngineProfile& p) {
+  // Most names are plain identifiers, judged as AppendPart would judge them.
+  if (IsPlainAsciiIdentifier(name)) [[likely]] {
+    if (StaysBare(name, p)) {
+      out.append(name);
+    } else {
+      AppendQuotedName(out, name, QuotesOf(p));
+    }
+    return;
+  }
   if (static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.')) > kMaxDots) {
     throw Error::FromNumber(kErrOverflow);
   }
