@@ -18,6 +18,7 @@
 #include "orbelin/enums.hpp"
 #include "orbelin/value.hpp"
 #include "render/formatting.hpp"
+#include "render/reserved_words.hpp"
 
 namespace orbelin::internal {
 
@@ -99,7 +100,7 @@ struct EngineProfile {
   // table names equal in any letter case may still be two tables.
   bool quoted_names_keep_case;
   // The words that must be quoted, upper-case ASCII sorted by code unit.
-  std::span<const std::string_view> reserved_words;
+  ReservedWords reserved_words;
   // Unquoted names take ASCII only: any other character is quoted as well.
   bool bare_names_ascii_only;
   // A bare name starting with "_" could be misread (MySQL's _latin1).

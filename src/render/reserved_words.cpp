@@ -31,4 +31,14 @@ bool IsReservedWord(std::span<const std::string_view> words, std::u16string_view
   return it != words.end() && CompareUpper(word, *it) == 0;
 }
 
+bool IsReservedWord(const ReservedWords& list, std::u16string_view word) noexcept {
+  if (word.empty()) return false;
+  const char16_t first = AsciiUpper(word[0]);
+  if (first < u'A' || first > u'Z') return IsReservedWord(list.words, word);
+  const std::size_t k = static_cast<std::size_t>(first - u'A');
+  return IsReservedWord(
+      list.words.subspan(list.by_letter[k], std::size_t{list.by_letter[k + 1]} - list.by_letter[k]),
+      word);
+}
+
 }  // namespace orbelin::internal

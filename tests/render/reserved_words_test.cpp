@@ -110,7 +110,7 @@ const Table kTables[] = {
 TEST(IsReservedWord, FindsEveryEntryOfEveryTable) {
   for (const Table& t : kTables) {
     ASSERT_FALSE(t.words.empty());
-    EXPECT_TRUE(std::ranges::equal(ProfileOf(t.list).reserved_words, t.words))
+    EXPECT_TRUE(std::ranges::equal(ProfileOf(t.list).reserved_words.words, t.words))
         << ProfileOf(t.list).label << " has another engine's list";
     for (std::size_t i = 0; i < t.words.size(); ++i) {
       const std::string_view entry = t.words[i];
@@ -124,6 +124,8 @@ TEST(IsReservedWord, FindsEveryEntryOfEveryTable) {
       }
       EXPECT_TRUE(IsReservedWord(t.words, upper));
       EXPECT_TRUE(IsReservedWord(t.words, lower));
+      EXPECT_TRUE(Reserved(t.list, lower));  // through the profile's letter index
+      EXPECT_FALSE(Reserved(t.list, lower + u"x"));
       EXPECT_FALSE(IsReservedWord(t.words, lower + u"x"));
     }
   }
