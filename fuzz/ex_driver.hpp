@@ -374,11 +374,11 @@ class ExDriver {
       if (v.kind() == kText) return reference::EngineTextLiteral(v.text(), s.engine);
       if (v.kind() == kDate) return reference::EngineDateLiteral(v.real(), s.engine);
       if (v.kind() == kBoolean) return reference::EngineBooleanLiteral(v.boolean(), s.engine);
-      return TextForm(v);
+      return reference::TextForm(v);
     }
-    if (v.kind() == kText) return internal::QuoteText(v.text());
-    if (v.kind() == kDate) return internal::DateLiteral(v, s.sql_type);
-    return TextForm(v);
+    if (v.kind() == kText) return reference::QuoteText(v.text());
+    if (v.kind() == kDate) return reference::DateLiteral(v, s.sql_type);
+    return reference::TextForm(v);
   }
 
   void CheckReads(const char* op) {

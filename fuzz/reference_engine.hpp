@@ -13,19 +13,10 @@
 #include <string_view>
 
 #include "orbelin/enums.hpp"
+#include "reference.hpp"
 #include "reference_text.hpp"
 
 namespace orbelin::reference {
-
-// 'text' with every apostrophe written twice.
-inline std::u16string Quoted(std::u16string_view text) {
-  std::u16string out = u"'";
-  for (const char16_t c : text) {
-    out += c;
-    if (c == u'\'') out += c;
-  }
-  return out + u"'";
-}
 
 // Characters a code-page conversion may turn into an apostrophe, a quotation
 // mark or a backslash.
@@ -74,8 +65,8 @@ inline std::u16string Hex(std::uint32_t n, int digits) {
 
 // (quoted runs and lookalikes by number, joined by join): the form of SQL
 // Server and Access for a text with a lookalike.
-inline std::u16string Joined(std::u16string_view text, std::u16string_view prefix,
-                             std::u16string_view function, std::u16string_view join) {
+inline std::u16string JoinedPieces(std::u16string_view text, std::u16string_view prefix,
+                                   std::u16string_view function, std::u16string_view join) {
   std::u16string out = u"(";
   std::u16string run;
   bool first = true;
@@ -89,11 +80,11 @@ inline std::u16string Joined(std::u16string_view text, std::u16string_view prefi
       run += c;
       continue;
     }
-    if (!run.empty()) piece(std::u16string(prefix) + Quoted(run));
+    if (!run.empty()) piece(std::u16string(prefix) + QuoteText(run));
     run.clear();
     piece(std::u16string(function) + u"(" + IntegerText(c) + u")");
   }
-  if (!run.empty()) piece(std::u16string(prefix) + Quoted(run));
+  if (!run.empty()) piece(std::u16string(prefix) + QuoteText(run));
   return out + u")";
 }
 
@@ -103,11 +94,12 @@ inline std::u16string EngineTextLiteral(std::u16string_view text, std::int32_t e
   switch (engine) {
     case ENGINE_ACCESS_DAO:
     case ENGINE_ACCESS_ADO:
-      return HasLookalike(text) ? Joined(text, u"", u"ChrW", u" & ") : Quoted(text);
+      return HasLookalike(text) ? JoinedPieces(text, u"", u"ChrW", u" & ") : QuoteText(text);
     case ENGINE_SQLSERVER:
-      return HasLookalike(text) ? Joined(text, u"N", u"NCHAR", u" + ") : u"N" + Quoted(text);
+      return HasLookalike(text) ? JoinedPieces(text, u"N", u"NCHAR", u" + ")
+                                : u"N" + QuoteText(text);
     case ENGINE_POSTGRESQL: {
-      if (!NeedsAsciiForm(text)) return Quoted(text);
+      if (!NeedsAsciiForm(text)) return QuoteText(text);
       // E'...': ' and \ doubled, beyond ASCII as \uXXXX or \UXXXXXXXX.
       std::u16string out = u"E'";
       ForEachCodePoint(text, [&](std::uint32_t c) {
@@ -123,7 +115,7 @@ inline std::u16string EngineTextLiteral(std::u16string_view text, std::int32_t e
       return out + u"'";
     }
     case ENGINE_MYSQL: {
-      if (!NeedsAsciiForm(text)) return Quoted(text);
+      if (!NeedsAsciiForm(text)) return QuoteText(text);
       // _utf8mb4 X'...': the UTF-8 bytes in hexadecimal.
       std::u16string out = u"_utf8mb4 X'";
       ForEachCodePoint(text, [&](std::uint32_t c) {
@@ -142,7 +134,7 @@ inline std::u16string EngineTextLiteral(std::u16string_view text, std::int32_t e
       return out + u"'";
     }
     default:  // SQLite
-      return Quoted(text);
+      return QuoteText(text);
   }
 }
 
