@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -181,7 +182,13 @@ class Input {
     if (choice < kCount) {
       out += kPieces[choice];
     } else if (choice == kCount) {
-      out.push_back(fdp_.ConsumeIntegral<char16_t>());
+      // Any unit; one from the private use area stands for a character that
+      // a code page turns into a quote or a backslash, which the engines
+      // write apart, and which a uniform pick would hardly ever meet.
+      static constexpr char16_t kLookalikes[] = {0x02BC, 0x2019, 0x201C, 0xFF07, 0xFF02,
+                                                 0x00A5, 0x20A9, 0xFF3C, 0x2032, 0x02BA};
+      const char16_t c = fdp_.ConsumeIntegral<char16_t>();
+      out.push_back(c >= 0xE000 && c <= 0xEFFF ? kLookalikes[c % std::size(kLookalikes)] : c);
     } else if (choice == kCount + 1) {
       out.push_back(static_cast<char16_t>(fdp_.ConsumeBool() ? 0xD800 : 0xDC00));
     } else if (!Rare()) {
