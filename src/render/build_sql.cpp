@@ -368,8 +368,9 @@ class WithPlaceholders : public Base {
     }
     const std::size_t suffix = p.escape_suffix() ? kBangEscapeSuffix.size() : 0;
     const std::size_t begin = p.begin();
-    const std::u16string_view literal = text.substr(begin, text.size() - begin - suffix);
-    this->Put(text.substr(0, begin));
+    // The parts are known to lie within the text: no bounds to check.
+    const std::u16string_view literal(text.data() + begin, text.size() - begin - suffix);
+    this->Put(std::u16string_view(text.data(), begin));
     switch (form) {
       case ParameterForm::kKept: {
         const KeptValue& kept = records_->condition_values[next_condition_value_++];
@@ -385,7 +386,7 @@ class WithPlaceholders : public Base {
         Placeholder([&] { return Value(QuotedTextOf(literal)); });
         break;
     }
-    this->Put(text.substr(text.size() - suffix));
+    if (suffix != 0) this->Put(std::u16string_view(text.data() + text.size() - suffix, suffix));
   }
 
   // Puts a placeholder for value k when it is a parameter.

@@ -50,14 +50,16 @@ inline std::u16string QuotedTextOf(std::u16string_view literal) {
   const std::size_t offset = literal[0] == u'N' ? 2 : 1;
   const char16_t* from = literal.data() + offset;
   const char16_t* const end = literal.data() + literal.size() - 1;
-  std::u16string text(static_cast<std::size_t>(end - from), u'\0');
+  // Sized exactly first, so that a short text stays in the string itself.
+  std::size_t doubled = 0;
+  for (const char16_t* p = from; p != end; ++p) doubled += *p == u'\'';
+  std::u16string text(static_cast<std::size_t>(end - from) - doubled / 2, u'\0');
   char16_t* to = text.data();
   while (from != end) {
     const char16_t c = *from++;
     *to++ = c;
     if (c == u'\'') ++from;
   }
-  text.resize(static_cast<std::size_t>(to - text.data()));
   return text;
 }
 
