@@ -143,28 +143,36 @@ class ORBELIN_EXPORT clsOrbelin {
   // CLAUSE_LIKE with a value that is not text compares with "=" instead.
   // Throws Error 25020 for a value of a refused kind, Error 6 at 32767
   // conditions, Error 94 for a null value; nothing is recorded in any case.
-  void AddSimpleWhereClause(std::u16string_view FieldName, const ValueView& value,
+  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
                             std::u16string_view TableName = kOmittedText,
                             CLAUSE_OPERATOR Op = kDefaultOp,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
   // The same, with Op read and written back: a CLAUSE_LIKE on a value that is
   // not text leaves *Op as CLAUSE_EQUALS, even when the call then fails.
+  void AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
+                            std::u16string_view TableName, CLAUSE_OPERATOR* Op,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
+  // A value given in any other form (a text, a number) is read through a
+  // view, so that a text is not copied first.
+  void AddSimpleWhereClause(std::u16string_view FieldName, const ValueView& value,
+                            std::u16string_view TableName = kOmittedText,
+                            CLAUSE_OPERATOR Op = kDefaultOp,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
   void AddSimpleWhereClause(std::u16string_view FieldName, const ValueView& value,
                             std::u16string_view TableName, CLAUSE_OPERATOR* Op,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
-  // A Value is read as it is, without a view of it.
-  template <std::same_as<Value> V>
-  void AddSimpleWhereClause(std::u16string_view FieldName, const V& value,
+  template <detail::ViewedArgument T>
+  void AddSimpleWhereClause(std::u16string_view FieldName, const T& value,
                             std::u16string_view TableName = kOmittedText,
                             CLAUSE_OPERATOR Op = kDefaultOp,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic) {
-    AddConditionOf(FieldName, value, TableName, &Op, Logic);
+    AddSimpleWhereClause(FieldName, ValueView(value), TableName, Op, Logic);
   }
-  template <std::same_as<Value> V>
-  void AddSimpleWhereClause(std::u16string_view FieldName, const V& value,
+  template <detail::ViewedArgument T>
+  void AddSimpleWhereClause(std::u16string_view FieldName, const T& value,
                             std::u16string_view TableName, CLAUSE_OPERATOR* Op,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic) {
-    AddConditionOf(FieldName, value, TableName, Op, Logic);
+    AddSimpleWhereClause(FieldName, ValueView(value), TableName, Op, Logic);
   }
 
   // ---- Column and value lists -----------------------------------------------
@@ -187,10 +195,12 @@ class ORBELIN_EXPORT clsOrbelin {
 
   // Records one value. Throws Error 25020 for a refused kind, 94 for null,
   // 13 for an array; nothing is recorded.
+  void AddValue(const Value& value);
+  // A value in any other form (a text, a number), read through a view.
   void AddValue(const ValueView& value);
-  template <std::same_as<Value> V>
-  void AddValue(const V& value) {
-    AddValueOf(value);
+  template <detail::ViewedArgument T>
+  void AddValue(const T& value) {
+    AddValue(ValueView(value));
   }
 
   // Records each element of an array or collection as a column, prefixed by
@@ -273,12 +283,29 @@ class ORBELIN_EXPORT clsOrbelin {
   void AddOrderClause(std::string_view FieldName, const Value& OrderDesc = Value(kDefaultOrderDesc),
                       std::string_view TableName = {});
   void AddComplexWhereClause(std::string_view Clause, WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
+  void AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+                            std::string_view TableName = {}, CLAUSE_OPERATOR Op = kDefaultOp,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
+  void AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+                            std::string_view TableName, CLAUSE_OPERATOR* Op,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
   void AddSimpleWhereClause(std::string_view FieldName, const ValueView& value,
                             std::string_view TableName = {}, CLAUSE_OPERATOR Op = kDefaultOp,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
   void AddSimpleWhereClause(std::string_view FieldName, const ValueView& value,
                             std::string_view TableName, CLAUSE_OPERATOR* Op,
                             WHERE_CLAUSE_LOGIC Logic = kDefaultLogic);
+  template <detail::ViewedArgument T>
+  void AddSimpleWhereClause(std::string_view FieldName, const T& value,
+                            std::string_view TableName = {}, CLAUSE_OPERATOR Op = kDefaultOp,
+                            WHERE_CLAUSE_LOGIC Logic = kDefaultLogic) {
+    AddSimpleWhereClause(FieldName, ValueView(value), TableName, Op, Logic);
+  }
+  template <detail::ViewedArgument T>
+  void AddSimpleWhereClause(std::string_view FieldName, const T& value, std::string_view TableName,
+                            CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic = kDefaultLogic) {
+    AddSimpleWhereClause(FieldName, ValueView(value), TableName, Op, Logic);
+  }
   void ListAddFields(const Value& FieldList, std::string_view TableName);
   void SetupJoin(std::string_view Table1, std::string_view Field1, std::string_view Table2,
                  std::string_view Field2, CLAUSE_OPERATOR Op = kDefaultOp,
@@ -291,7 +318,8 @@ class ORBELIN_EXPORT clsOrbelin {
   friend struct internal::StateAccess;
   friend class clsOrbelinEx;
 
-  // The members above for a Value, which needs no view.
+  // AddValue and AddSimpleWhereClause for a Value, as an earlier build of
+  // this version exported them.
   void AddValueOf(const Value& value);
   void AddConditionOf(std::u16string_view FieldName, const Value& value,
                       std::u16string_view TableName, CLAUSE_OPERATOR* Op, WHERE_CLAUSE_LOGIC Logic);

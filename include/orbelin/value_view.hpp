@@ -51,10 +51,21 @@ concept HeldValue =
 
 }  // namespace detail
 
+class ValueView;
+
+namespace detail {
+
+// An argument a member reads through a view: whatever a view is made from
+// but a Value, which the members also take as it is, and a view itself.
+template <class T>
+concept ViewedArgument =
+    std::is_constructible_v<ValueView, const T&> && !std::same_as<std::remove_cvref_t<T>, Value> &&
+    !std::same_as<std::remove_cvref_t<T>, ValueView>;
+
+}  // namespace detail
+
 class ValueView {
  public:
-  // An empty value, as Value() is.
-  ValueView() noexcept : ValueView(Value(), Held{}) {}
   ValueView(const Value& value) noexcept : value_(&value) {}
   template <detail::Utf16Text T>
   ValueView(const T& text) noexcept : text_(text) {}

@@ -267,6 +267,18 @@ void AddCondition(internal::BuilderState& s, std::u16string_view FieldName, cons
 
 }  // namespace
 
+void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
+                                      std::u16string_view TableName, CLAUSE_OPERATOR Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
+  AddCondition(state(), FieldName, value, TableName, &Op, Logic);
+}
+
+void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const Value& value,
+                                      std::u16string_view TableName, CLAUSE_OPERATOR* Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
+  AddCondition(state(), FieldName, value, TableName, Op, Logic);
+}
+
 void clsOrbelin::AddSimpleWhereClause(std::u16string_view FieldName, const ValueView& value,
                                       std::u16string_view TableName, CLAUSE_OPERATOR Op,
                                       WHERE_CLAUSE_LOGIC Logic) {

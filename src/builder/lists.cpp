@@ -272,6 +272,7 @@ void clsOrbelin::AddFields(std::span<const Value> args) {
 void clsOrbelin::AddValues(std::span<const Value> args) { RecordValues(state(), args); }
 void clsOrbelin::AddValues(std::span<const ValueView> args) { RecordValues(state(), args); }
 
+void clsOrbelin::AddValue(const Value& value) { RecordValue(state(), value); }
 void clsOrbelin::AddValue(const ValueView& value) { RecordValue(state(), value); }
 void clsOrbelin::AddValueOf(const Value& value) { RecordValue(state(), value); }
 

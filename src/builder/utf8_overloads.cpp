@@ -57,6 +57,18 @@ void clsOrbelin::AddComplexWhereClause(std::string_view Clause, WHERE_CLAUSE_LOG
   AddComplexWhereClause(Utf16(Clause), Logic);
 }
 
+void clsOrbelin::AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+                                      std::string_view TableName, CLAUSE_OPERATOR Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
+  AddSimpleWhereClause(Utf16(FieldName), value, Utf16(TableName), Op, Logic);
+}
+
+void clsOrbelin::AddSimpleWhereClause(std::string_view FieldName, const Value& value,
+                                      std::string_view TableName, CLAUSE_OPERATOR* Op,
+                                      WHERE_CLAUSE_LOGIC Logic) {
+  AddSimpleWhereClause(Utf16(FieldName), value, Utf16(TableName), Op, Logic);
+}
+
 void clsOrbelin::AddSimpleWhereClause(std::string_view FieldName, const ValueView& value,
                                       std::string_view TableName, CLAUSE_OPERATOR Op,
                                       WHERE_CLAUSE_LOGIC Logic) {

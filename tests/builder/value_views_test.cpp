@@ -166,6 +166,24 @@ void ExpectSameAsValue(const char* name, const Arg& arg, const Value& meaning) {
   }
 }
 
+// The members that take a Value keep the signatures programs built against
+// the library's first release call.
+static_assert(static_cast<void (clsOrbelin::*)(const Value&)>(&clsOrbelin::AddValue) != nullptr);
+static_assert(
+    static_cast<void (clsOrbelin::*)(std::u16string_view, const Value&, std::u16string_view,
+                                     CLAUSE_OPERATOR, WHERE_CLAUSE_LOGIC)>(
+        &clsOrbelin::AddSimpleWhereClause) != nullptr);
+static_assert(
+    static_cast<void (clsOrbelin::*)(std::u16string_view, const Value&, std::u16string_view,
+                                     CLAUSE_OPERATOR*, WHERE_CLAUSE_LOGIC)>(
+        &clsOrbelin::AddSimpleWhereClause) != nullptr);
+static_assert(static_cast<void (clsOrbelin::*)(std::string_view, const Value&, std::string_view,
+                                               CLAUSE_OPERATOR, WHERE_CLAUSE_LOGIC)>(
+                  &clsOrbelin::AddSimpleWhereClause) != nullptr);
+static_assert(static_cast<void (clsOrbelin::*)(std::string_view, const Value&, std::string_view,
+                                               CLAUSE_OPERATOR*, WHERE_CLAUSE_LOGIC)>(
+                  &clsOrbelin::AddSimpleWhereClause) != nullptr);
+
 const std::u16string kLongText = u"O'Brien & Sons, 50% off_all [items] \u00C9t\u00E9";
 
 TEST(ValueView, EachFormRecordsWhatItsValueRecords) {
