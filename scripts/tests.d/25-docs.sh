@@ -1,5 +1,7 @@
 # Builds the reference site (docs/) with mkdocs --strict, its member pages'
-# signatures written from the type library, and runs its examples: call
+# signatures written from the type library, checks that each member's
+# description is the same on its page, in --list and in the manual page, and
+# runs its examples (and the README's): call
 # scripts and shell sessions through the installed host, C++ programs built
 # against the installed package. A copy of the pages with one output changed
 # must fail. (The SQL examples run in the engine stage, the VBScript and
@@ -15,6 +17,10 @@ start=$SECONDS
 out="$build_dir/docs"
 # Debian's python3, which has the YAML module mkdocs itself uses.
 /usr/bin/python3 "$ORBELIN_ROOT/scripts/docs/build_site.py" "$build_dir/tools/doc_data/members.json" "$out"
+# One description per member, the type library's: on its page, in --list and
+# in the manual page.
+python3 "$ORBELIN_ROOT/scripts/docs/check_descriptions.py" "$build_dir/tools/doc_data/members.json" \
+  "$out/site" "$build_dir/tools/orbelin/orbelin" "$build_dir/tools/orbelin/orbelin.1"
 built=$SECONDS
 
 work="$(mktemp -d)"
