@@ -74,6 +74,16 @@ class Write {
     *out_++ = c;
   }
   const char16_t* end() const noexcept { return out_; }
+  // Makes sure that length more units fit, for a run of Put... Unchecked
+  // whose lengths add up to it.
+  void Reserve(std::size_t length) const noexcept {
+    if (length > static_cast<std::size_t>(end_ - out_)) [[unlikely]]
+      WrotePastTheMeasure();
+  }
+  void PutUnchecked(std::u16string_view text) noexcept {
+    std::memcpy(out_, text.data(), text.size() * sizeof(char16_t));
+    out_ += text.size();
+  }
   // Stops the program unless the text is filled to its length, as measured.
   void CheckFull() const noexcept {
     if (out_ != end_) [[unlikely]]
@@ -95,15 +105,30 @@ constexpr std::u16string_view kOrderByWords = u" ORDER BY ";
 constexpr std::u16string_view kSortSeparator = u", ";
 constexpr std::u16string_view kDescWord = u" DESC";
 
+// The texts of a list and the separators between them: their length is the
+// list's own (the texts together, no count by hand), so the room for them is
+// checked once.
+template <typename Info>
+std::size_t JoinedLength(const TextRecords<Info>& list, std::u16string_view separator) noexcept {
+  return list.empty() ? 0 : list.total_length() + separator.size() * (list.size() - 1);
+}
+
 template <typename Out, typename Info>
 void AppendJoined(Out& out, const TextRecords<Info>& list, std::u16string_view separator) {
   if constexpr (Out::kMeasures) {
-    if (!list.empty()) out.Add(list.total_length() + separator.size() * (list.size() - 1));
+    out.Add(JoinedLength(list, separator));
     return;
-  }
-  for (std::size_t k = 0; k < list.size(); ++k) {
-    if (k != 0) out.Put(separator);
-    out.Put(list[k]);
+  } else if constexpr (requires { out.PutUnchecked(separator); }) {
+    out.Reserve(JoinedLength(list, separator));
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (k != 0) out.PutUnchecked(separator);
+      out.PutUnchecked(list[k]);
+    }
+  } else {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (k != 0) out.Put(separator);
+      out.Put(list[k]);
+    }
   }
 }
 
@@ -196,6 +221,21 @@ template <typename Out>
     }
     return;
   }
+  if constexpr (!Out::kParameters && requires { out.PutUnchecked(kWhereWord); }) {
+    // Each condition's room is checked once, from the very pieces written.
+    for (std::size_t k = 0; k < s.where_items.size(); ++k) {
+      const std::u16string_view word = k == 0                                     ? kWhereWord
+                                       : s.where_items.info(k).logic == LOGIC_AND ? kAndWord
+                                                                                  : kOrWord;
+      const std::u16string_view text = s.where_items[k];
+      out.Reserve(word.size() + kConditionOpen.size() + text.size() + 1);
+      out.PutUnchecked(word);
+      out.PutUnchecked(kConditionOpen);
+      out.PutUnchecked(text);
+      out.PutUnchecked(std::u16string_view(&kConditionClose, 1));
+    }
+    return;
+  }
   for (std::size_t k = 0; k < s.where_items.size(); ++k) {
     if (k == 0) {
       out.Put(kWhereWord);
@@ -225,9 +265,20 @@ template <typename Out>
     return;
   }
   for (std::size_t k = 0; k < s.order_items.size(); ++k) {
-    out.Put(k == 0 ? kOrderByWords : kSortSeparator);
-    out.Put(s.order_items[k]);
-    if (s.order_items.info(k).descending) out.Put(kDescWord);
+    const std::u16string_view lead = k == 0 ? kOrderByWords : kSortSeparator;
+    const std::u16string_view text = s.order_items[k];
+    const std::u16string_view desc = s.order_items.info(k).descending ? kDescWord : u""sv;
+    if constexpr (requires { out.PutUnchecked(lead); }) {
+      // One check for the sort column, from the very pieces written.
+      out.Reserve(lead.size() + text.size() + desc.size());
+      out.PutUnchecked(lead);
+      out.PutUnchecked(text);
+      out.PutUnchecked(desc);
+    } else {
+      out.Put(lead);
+      out.Put(text);
+      if (!desc.empty()) out.Put(desc);
+    }
   }
 }
 
@@ -235,14 +286,34 @@ template <typename Out>
 void RenderSelect(Out& out, const BuilderState& s) {
   if (s.from.empty()) return;
   CheckWalk(s.field_items.size());
-  out.Put(u"SELECT "sv);
-  if (s.field_items.empty()) {
-    out.Put(u"* "sv);
+  constexpr std::u16string_view kSelect = u"SELECT ", kAll = u"* ", kFrom = u"FROM ";
+  if constexpr (requires { out.PutUnchecked(kSelect); }) {
+    // One check for the words and the column list, from the very pieces
+    // written.
+    const std::size_t columns =
+        s.field_items.empty() ? kAll.size() : JoinedLength(s.field_items, u", "sv) + 1;
+    out.Reserve(kSelect.size() + columns + kFrom.size());
+    out.PutUnchecked(kSelect);
+    if (s.field_items.empty()) {
+      out.PutUnchecked(kAll);
+    } else {
+      for (std::size_t k = 0; k < s.field_items.size(); ++k) {
+        if (k != 0) out.PutUnchecked(u", "sv);
+        out.PutUnchecked(s.field_items[k]);
+      }
+      out.PutUnchecked(u" "sv);
+    }
+    out.PutUnchecked(kFrom);
   } else {
-    AppendJoined(out, s.field_items, u", "sv);
-    out.Put(u' ');
+    out.Put(kSelect);
+    if (s.field_items.empty()) {
+      out.Put(kAll);
+    } else {
+      AppendJoined(out, s.field_items, u", "sv);
+      out.Put(u' ');
+    }
+    out.Put(kFrom);
   }
-  out.Put(u"FROM "sv);
   if (const TableList* tables = s.from.tables()) {
     AppendJoined(out, tables->names(), u", "sv);
   } else if (const JoinSource* join = s.from.join()) {
