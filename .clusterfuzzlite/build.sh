@@ -23,8 +23,9 @@ zip_folder() {
 import os, sys, zipfile
 out, folder = sys.argv[1], sys.argv[2]
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-    for name in sorted(os.listdir(folder)):
-        z.write(os.path.join(folder, name), name)
+    for base, _, names in sorted(os.walk(folder)):
+        for name in sorted(names):
+            z.write(os.path.join(base, name), name)
 PY
 }
 
