@@ -85,6 +85,7 @@ class TextRecords {
     return std::u16string_view(chars_.data() + begin, entries_[i].end - begin);
   }
   const Info& info(std::size_t i) const noexcept { return entries_[i].info; }
+  Info& info(std::size_t i) noexcept { return entries_[i].info; }
   // The length of all texts together, which measures a list without a walk.
   std::size_t total_length() const noexcept { return chars_.size(); }
   std::u16string_view back() const noexcept { return (*this)[size() - 1]; }

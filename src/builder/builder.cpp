@@ -72,10 +72,12 @@ struct ExPart {
     if (engine != ENGINE_GENERIC) {
       internal::SetProfile(s, static_cast<internal::Engine>(engine), s.sql_type);
     }
-    // What a clsOrbelin recorded is SQL text to a clsOrbelinEx: its value
-    // entries stand in the text of the parameterized statement (its
-    // conditions have no parameters to begin with).
+    // What the other class recorded is SQL text to this one: its value
+    // entries and its conditions stand in the text of the parameterized
+    // statement (a clsOrbelin may hold a clsOrbelinEx's conditions, whose
+    // parameters' records stayed behind).
     s.foreign_values = keeps_parameters ? s.value_items.size() : 0;
+    for (std::size_t k = 0; k < s.where_items.size(); ++k) s.where_items.info(k).parameter = {};
   }
 };
 

@@ -138,6 +138,26 @@ TEST(Copies, APlainBuilderFromAnExIsPlain) {
   }
 }
 
+// A statement that went from a clsOrbelinEx to a clsOrbelin and back holds
+// no parameters that lost their records: its literals stay in the text.
+TEST(Copies, AStatementBackFromAPlainBuilderIsText) {
+  clsOrbelinEx ex;
+  ex.Engine(ENGINE_POSTGRESQL);
+  ex.AddTable(u"T");
+  ex.AddSimpleWhereClause(u"N", Value(5));
+  ex.AddSimpleWhereClause(u"S", Value(u"a\\b"));
+  ex.AddSimpleWhereClause(u"Q", Value(u"It's"));
+  const std::u16string sql = ex.SQL();
+  const clsOrbelin plain(static_cast<const clsOrbelin&>(ex));
+  clsOrbelinEx back;
+  static_cast<clsOrbelin&>(back) = plain;
+  EXPECT_EQ(Show(back.SQL()), Show(sql));
+  EXPECT_EQ(Show(back.ParameterizedSQL()), Show(sql));
+  EXPECT_EQ(back.Parameters(), Value::Array({}));
+  back.AddSimpleWhereClause(u"M", Value(6));
+  EXPECT_EQ(back.Parameters(), Value::Array({Value(6)}));
+}
+
 // A moved-from instance is a new one of its own class.
 TEST(Copies, MovedFromInstancesAreNewOnesOfTheirClass) {
   clsOrbelinEx ex = MariaDb();
