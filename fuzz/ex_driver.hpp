@@ -273,6 +273,20 @@ class ExDriver {
         clsOrbelinEx moved(std::move(ex_));
         ex_ = std::move(moved);
         Require(internal::StateAccess::Of(copy) == ex_state(), "move lost the state", "move");
+        // Through a clsOrbelin and back into a new clsOrbelinEx, the
+        // statement reads as the clsOrbelin's, and everything it holds is
+        // text to the parameterized read.
+        const clsOrbelin plain(static_cast<const clsOrbelin&>(ex_));
+        clsOrbelinEx back;
+        static_cast<clsOrbelin&>(back) = plain;
+        clsOrbelin plain_copy = plain;
+        std::u16string plain_sql, back_sql, back_bound;
+        const std::int32_t plain_error = ErrorOf([&] { plain_sql = plain_copy.SQL(); });
+        Require(ErrorOf([&] { back_sql = back.SQL(); }) == plain_error && back_sql == plain_sql,
+                "a statement back from a clsOrbelin reads otherwise", "copy");
+        Require(ErrorOf([&] { back_bound = back.ParameterizedSQL(); }) == plain_error &&
+                    back_bound == plain_sql,
+                "a statement back from a clsOrbelin binds what it did not record", "copy");
         break;
       }
       default:
