@@ -2,7 +2,9 @@
 // where the engine reads it as the same name, quoted in the engine's way
 // otherwise.
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -78,6 +80,13 @@ bool IsAsciiLetter(char16_t c) noexcept {
 }
 bool IsAsciiDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 
+// Whether the engine reads name, unquoted, as itself, when it is a plain
+// identifier (NameShape::kPlainIdentifier).
+bool PlainStaysBare(std::u16string_view name, const EngineProfile& p) noexcept {
+  if (p.quotes_leading_underscore && name.front() == u'_') return false;
+  return !IsReservedWord(p.reserved_words, name);
+}
+
 // Whether the engine reads name, unquoted, as itself.
 bool StaysBare(std::u16string_view name, const EngineProfile& p) noexcept {
   const bool ascii_only = p.bare_names_ascii_only;
@@ -87,19 +96,52 @@ bool StaysBare(std::u16string_view name, const EngineProfile& p) noexcept {
         IsAsciiLetter(c) || c == u'_' || (c >= 0x80 && !ascii_only) || (i != 0 && IsAsciiDigit(c));
     if (!allowed) return false;
   }
-  if (p.quotes_leading_underscore && name.front() == u'_') return false;
-  return !IsReservedWord(p.reserved_words, name);
+  return PlainStaysBare(name, p);
 }
 
-// Whether name is one part of ASCII letters, digits and "_", not starting
-// with a digit: nothing to trim, split, unquote or refuse, so that only
-// whether it stays bare is left to judge.
-bool IsPlainAsciiIdentifier(std::u16string_view name) noexcept {
-  if (name.empty() || IsAsciiDigit(name[0])) return false;
-  for (const char16_t c : name) {
-    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'_') return false;
+// How much of AppendPart's judgement a name needs.
+enum class NameShape {
+  // One part of ASCII letters, digits and "_", not starting with a digit:
+  // only whether it stays bare is left to judge.
+  kPlainIdentifier,
+  // One part of printable ASCII that no engine reads as a quote, a dot, a
+  // parenthesis, "*" or a mark it refuses, with no blank at either end and not
+  // a plain identifier: nothing to trim, split, unquote or refuse, and
+  // never bare, so it is quoted as it is.
+  kQuotedAsItIs,
+  // Anything else: judged part by part.
+  kOther,
+};
+
+// What each ASCII unit does to a name's shape: nothing (letters, digits,
+// "_"), makes it quoted (blanks and other marks), or sends it to be judged
+// part by part (controls, quotes, ".", parentheses, "*", "!").
+constexpr std::uint8_t kQuoted = 1, kJudged = 2;
+constexpr std::array<std::uint8_t, 128> kUnitShape = [] {
+  std::array<std::uint8_t, 128> t{};
+  for (std::size_t c = 0; c < t.size(); ++c) {
+    const bool word =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    t[c] = word ? 0 : kQuoted;
   }
-  return true;
+  for (std::size_t c = 0; c < 0x20; ++c) t[c] = kJudged;
+  for (const char c : std::string_view(".()[]\"`!*\x7F"))
+    t[static_cast<unsigned char>(c)] = kJudged;
+  return t;
+}();
+
+std::uint8_t UnitShape(char16_t c) noexcept { return c < 0x80 ? kUnitShape[c] : kJudged; }
+
+NameShape ShapeOf(std::u16string_view name, const EngineProfile& p) noexcept {
+  // The fast shapes hold neither of the engine's quotes.
+  if (UnitShape(p.name_open) != kJudged || UnitShape(p.name_close) != kJudged) {
+    return NameShape::kOther;
+  }
+  if (name.empty() || name.front() == u' ' || name.back() == u' ') return NameShape::kOther;
+  std::uint8_t shape = IsAsciiDigit(name.front()) ? kQuoted : 0;
+  for (const char16_t c : name) shape |= UnitShape(c);
+  if (shape & kJudged) return NameShape::kOther;
+  return shape ? NameShape::kQuotedAsItIs : NameShape::kPlainIdentifier;
 }
 
 template <typename Out>
@@ -194,14 +236,24 @@ bool SameTableName(std::u16string_view a, std::u16string_view b, const EnginePro
 
 template <typename Out>
 void AppendIdentifierName(Out& out, std::u16string_view name, const EngineProfile& p) {
-  // Most names are plain identifiers, judged as AppendPart would judge them.
-  if (IsPlainAsciiIdentifier(name)) [[likely]] {
-    if (StaysBare(name, p)) {
+  // Most names are plain identifiers or plain words with blanks, judged as
+  // AppendPart would judge them.
+  switch (ShapeOf(name, p)) {
+    case NameShape::kPlainIdentifier:
+      if (PlainStaysBare(name, p)) {
+        out.append(name);
+      } else {
+        AppendQuotedName(out, name, QuotesOf(p));
+      }
+      return;
+    case NameShape::kQuotedAsItIs:
+      // Holds neither quote, so nothing is doubled.
+      out.push_back(p.name_open);
       out.append(name);
-    } else {
-      AppendQuotedName(out, name, QuotesOf(p));
-    }
-    return;
+      out.push_back(p.name_close);
+      return;
+    case NameShape::kOther:
+      break;
   }
   if (static_cast<std::size_t>(std::count(name.begin(), name.end(), u'.')) > kMaxDots) {
     throw Error::FromNumber(kErrOverflow);

@@ -2,6 +2,7 @@
 #include "render/reserved_words.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -32,13 +33,21 @@ bool IsReservedWord(std::span<const std::string_view> words, std::u16string_view
 }
 
 bool IsReservedWord(const ReservedWords& list, std::u16string_view word) noexcept {
-  if (word.empty()) return false;
-  const char16_t first = AsciiUpper(word[0]);
-  if (first < u'A' || first > u'Z') return IsReservedWord(list.words, word);
-  const std::size_t k = static_cast<std::size_t>(first - u'A');
-  return IsReservedWord(
-      list.words.subspan(list.by_letter[k], std::size_t{list.by_letter[k + 1]} - list.by_letter[k]),
-      word);
+  if (word.empty() || word.size() > kLongestReservedWord) return false;
+  char upper[kLongestReservedWord];
+  std::uint32_t h = kReservedHashSeed;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char16_t c = AsciiUpper(word[i]);
+    if (c >= 0x80) return false;  // the lists are ASCII
+    upper[i] = static_cast<char>(c);
+    h = ReservedHashStep(h, c);
+  }
+  const std::string_view wanted(upper, word.size());
+  for (std::size_t at = h & (kReservedWordSlots - 1); list.slots[at] != 0;
+       at = (at + 1) & (kReservedWordSlots - 1)) {
+    if (list.words[list.slots[at] - 1] == wanted) return true;
+  }
+  return false;
 }
 
 }  // namespace orbelin::internal

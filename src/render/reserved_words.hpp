@@ -13,22 +13,38 @@
 
 namespace orbelin::internal {
 
-// An engine's list (upper-case ASCII words sorted by code unit) and where
-// the words of each first letter start, so that a lookup searches only
-// those: by_letter[k] is the first word starting with 'A' + k or later,
-// by_letter[26] the first after 'Z'.
+// Words longer than this are on no list; a lookup upper-cases at most so
+// many units.
+constexpr std::size_t kLongestReservedWord = 32;
+// Slots of a list's hash index: a power of two, four times the longest list
+// or more, so that a probe ends after a slot or two.
+constexpr std::size_t kReservedWordSlots = 1024;
+
+// FNV-1a over upper-case ASCII, the same for the index and the lookup.
+constexpr std::uint32_t kReservedHashSeed = 2166136261u;
+constexpr std::uint32_t ReservedHashStep(std::uint32_t h, unsigned unit) noexcept {
+  return (h ^ unit) * 16777619u;
+}
+
+// An engine's list (upper-case ASCII words sorted by code unit) and its hash
+// index: slots[i] is 1 + the position of a word in words, 0 for a free slot,
+// each word in the first free slot from its hash on.
 struct ReservedWords {
   std::span<const std::string_view> words;
-  std::array<std::uint16_t, 27> by_letter;
+  std::array<std::uint16_t, kReservedWordSlots> slots;
 };
 
 constexpr ReservedWords MakeReservedWords(std::span<const std::string_view> words) {
   ReservedWords r{words, {}};
-  std::size_t at = 0;
-  for (std::size_t k = 0; k <= 26; ++k) {
-    const char first = static_cast<char>('A' + k);
-    while (at < words.size() && words[at][0] < first) ++at;
-    r.by_letter[k] = static_cast<std::uint16_t>(at);
+  if (words.size() * 4 > kReservedWordSlots) throw "too many reserved words for the index";
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].size() > kLongestReservedWord)
+      throw "a reserved word longer than the lookup reads";
+    std::uint32_t h = kReservedHashSeed;
+    for (const char c : words[i]) h = ReservedHashStep(h, static_cast<unsigned char>(c));
+    std::size_t at = h & (kReservedWordSlots - 1);
+    while (r.slots[at] != 0) at = (at + 1) & (kReservedWordSlots - 1);
+    r.slots[at] = static_cast<std::uint16_t>(i + 1);
   }
   return r;
 }
@@ -39,7 +55,7 @@ constexpr ReservedWords MakeReservedWords(std::span<const std::string_view> word
 //   IsReservedWord(ProfileOf(Engine::kMySql).reserved_words, u"user")        false
 // A word holding anything outside ASCII is on no list. Allocates nothing.
 bool IsReservedWord(std::span<const std::string_view> words, std::u16string_view word) noexcept;
-// The same, searching only the words of word's first letter.
+// The same through the list's hash index.
 bool IsReservedWord(const ReservedWords& list, std::u16string_view word) noexcept;
 
 }  // namespace orbelin::internal

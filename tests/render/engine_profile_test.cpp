@@ -104,6 +104,7 @@ const PerEngine kNames[] = {
   {u"Date",               u"Date",                u"Date",                 u"Date",                u"Date",                 u"[Date]"},
   // Blanks and other characters outside identifiers.
   {u"  Order Date  ",     u"[Order Date]",        u"\"Order Date\"",       u"`Order Date`",        u"`Order Date`",       u"[Order Date]"},
+  {u"Order Date",         u"[Order Date]",        u"\"Order Date\"",       u"`Order Date`",        u"`Order Date`",       u"[Order Date]"},
   {u"1st",                u"[1st]",               u"\"1st\"",              u"`1st`",               u"`1st`",              u"[1st]"},
   {u"a-b$c",              u"[a-b$c]",             u"\"a-b$c\"",            u"`a-b$c`",             u"`a-b$c`",            u"[a-b$c]"},
   {u"@p",                 u"[@p]",                u"\"@p\"",               u"`@p`",                u"`@p`",               u"[@p]"},
@@ -157,6 +158,23 @@ const PerEngine kNames[] = {
 TEST(EngineName, EachPartByTheOneRule) {
   CheckTable(kNames, kErrNameNotWritable,
              [](std::u16string_view name, Engine e) { return EngineName(name, e, true); });
+}
+
+// Most names are written without being split and trimmed part by part; a
+// blank at each end sends the same name through that judgement, which must
+// agree.
+TEST(EngineName, BlanksAroundTheNameChangeNothing) {
+  for (const PerEngine& c : kNames) {
+    const std::u16string padded = u" " + std::u16string(c.input) + u" ";
+    for (const Engine e : kNamedEngines) {
+      SCOPED_TRACE(std::string(EngineLabel(e)) + " " + Show(c.input));
+      std::u16string as_given, as_padded;
+      const std::int32_t given_error = ErrorOf([&] { as_given = EngineName(c.input, e, true); });
+      const std::int32_t padded_error = ErrorOf([&] { as_padded = EngineName(padded, e, true); });
+      EXPECT_EQ(given_error, padded_error);
+      EXPECT_EQ(Show(as_given), Show(as_padded));
+    }
+  }
 }
 
 TEST(EngineName, AccessThroughAdoNamesAsThroughDao) {

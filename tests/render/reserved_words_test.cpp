@@ -124,7 +124,7 @@ TEST(IsReservedWord, FindsEveryEntryOfEveryTable) {
       }
       EXPECT_TRUE(IsReservedWord(t.words, upper));
       EXPECT_TRUE(IsReservedWord(t.words, lower));
-      EXPECT_TRUE(Reserved(t.list, lower));  // through the profile's letter index
+      EXPECT_TRUE(Reserved(t.list, lower));  // through the profile's hash index
       EXPECT_FALSE(Reserved(t.list, lower + u"x"));
       EXPECT_FALSE(IsReservedWord(t.words, lower + u"x"));
     }
