@@ -34,10 +34,20 @@ struct TextTraits {
   bool lookalike = false;
 };
 
+// Whether text is ASCII without NUL or backslash, as most texts are: nothing
+// to refuse and nothing to tell.
+bool IsPlainAsciiText(std::u16string_view text) noexcept {
+  for (const char16_t c : text) {
+    if (static_cast<char16_t>(c - 1) >= 0x7F || c == u'\\') return false;
+  }
+  return true;
+}
+
 // Refuses what the engine cannot hold and tells what text holds.
 TextTraits CheckText(std::u16string_view text, const EngineProfile& p) {
-  const bool refuses_nul = p.texts_refuse_nul;
   TextTraits traits;
+  if (IsPlainAsciiText(text)) return traits;
+  const bool refuses_nul = p.texts_refuse_nul;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c >= 0x80) {

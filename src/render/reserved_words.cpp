@@ -2,7 +2,6 @@
 #include "render/reserved_words.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -33,19 +32,10 @@ bool IsReservedWord(std::span<const std::string_view> words, std::u16string_view
 }
 
 bool IsReservedWord(const ReservedWords& list, std::u16string_view word) noexcept {
-  if (word.empty() || word.size() > kLongestReservedWord) return false;
-  char upper[kLongestReservedWord];
-  std::uint32_t h = kReservedHashSeed;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char16_t c = AsciiUpper(word[i]);
-    if (c >= 0x80) return false;  // the lists are ASCII
-    upper[i] = static_cast<char>(c);
-    h = ReservedHashStep(h, c);
-  }
-  const std::string_view wanted(upper, word.size());
-  for (std::size_t at = h & (kReservedWordSlots - 1); list.slots[at] != 0;
+  if (word.empty()) return false;
+  for (std::size_t at = ReservedWordSlot(word.data(), word.size()); list.slots[at] != 0;
        at = (at + 1) & (kReservedWordSlots - 1)) {
-    if (list.words[list.slots[at] - 1] == wanted) return true;
+    if (CompareUpper(word, list.words[list.slots[at] - 1]) == 0) return true;
   }
   return false;
 }

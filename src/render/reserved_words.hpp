@@ -10,20 +10,25 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace orbelin::internal {
 
-// Words longer than this are on no list; a lookup upper-cases at most so
-// many units.
-constexpr std::size_t kLongestReservedWord = 32;
 // Slots of a list's hash index: a power of two, four times the longest list
 // or more, so that a probe ends after a slot or two.
 constexpr std::size_t kReservedWordSlots = 1024;
 
-// FNV-1a over upper-case ASCII, the same for the index and the lookup.
-constexpr std::uint32_t kReservedHashSeed = 2166136261u;
-constexpr std::uint32_t ReservedHashStep(std::uint32_t h, unsigned unit) noexcept {
-  return (h ^ unit) * 16777619u;
+// The slot a word's hash starts at, from its length and three of its units
+// upper-cased, the same for the index and the lookup: a lookup reads no more
+// of a word than that until a slot holds a word of the same hash.
+template <typename Unit>
+constexpr std::size_t ReservedWordSlot(const Unit* word, std::size_t size) noexcept {
+  const auto upper = [](std::uint32_t c) { return c - 'a' <= 'z' - 'a' ? c - ('a' - 'A') : c; };
+  std::uint32_t h = static_cast<std::uint32_t>(size);
+  for (const std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
+    h = h * 31 + upper(static_cast<std::make_unsigned_t<Unit>>(word[at]));
+  }
+  return (h * 2654435761u) >> 22;  // the top 10 bits: kReservedWordSlots
 }
 
 // An engine's list (upper-case ASCII words sorted by code unit) and its hash
@@ -38,11 +43,7 @@ constexpr ReservedWords MakeReservedWords(std::span<const std::string_view> word
   ReservedWords r{words, {}};
   if (words.size() * 4 > kReservedWordSlots) throw "too many reserved words for the index";
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i].size() > kLongestReservedWord)
-      throw "a reserved word longer than the lookup reads";
-    std::uint32_t h = kReservedHashSeed;
-    for (const char c : words[i]) h = ReservedHashStep(h, static_cast<unsigned char>(c));
-    std::size_t at = h & (kReservedWordSlots - 1);
+    std::size_t at = ReservedWordSlot(words[i].data(), words[i].size());
     while (r.slots[at] != 0) at = (at + 1) & (kReservedWordSlots - 1);
     r.slots[at] = static_cast<std::uint16_t>(i + 1);
   }
