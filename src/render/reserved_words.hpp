@@ -19,16 +19,17 @@ namespace orbelin::internal {
 constexpr std::size_t kReservedWordSlots = 1024;
 
 // The slot a word's hash starts at, from its length and three of its units
-// upper-cased, the same for the index and the lookup: a lookup reads no more
-// of a word than that until a slot holds a word of the same hash.
+// with the ASCII case bit set, the same for the index and the lookup: a
+// lookup reads no more of a word than that until a slot holds a word of the
+// same hash.
 template <typename Unit>
 constexpr std::size_t ReservedWordSlot(const Unit* word, std::size_t size) noexcept {
-  const auto upper = [](std::uint32_t c) { return c - 'a' <= 'z' - 'a' ? c - ('a' - 'A') : c; };
-  std::uint32_t h = static_cast<std::uint32_t>(size);
-  for (const std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
-    h = h * 31 + upper(static_cast<std::make_unsigned_t<Unit>>(word[at]));
-  }
-  return (h * 2654435761u) >> 22;  // the top 10 bits: kReservedWordSlots
+  const auto unit = [&](std::size_t at) -> std::uint32_t {
+    return static_cast<std::make_unsigned_t<Unit>>(word[at]) | 0x20u;
+  };
+  const std::uint32_t key = static_cast<std::uint32_t>(size) ^ (unit(0) << 8) ^
+                            (unit(size / 2) << 16) ^ (unit(size - 1) << 24);
+  return (key * 2654435761u) >> 22;  // the top 10 bits: kReservedWordSlots
 }
 
 // An engine's list (upper-case ASCII words sorted by code unit) and its hash
