@@ -2,7 +2,6 @@
 // where the engine reads it as the same name, quoted in the engine's way
 // otherwise.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +12,7 @@
 #include "orbelin/error.hpp"
 #include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
+#include "render/name_units.hpp"
 #include "render/reserved_words.hpp"
 
 namespace orbelin::internal {
@@ -113,34 +113,13 @@ enum class NameShape {
   kOther,
 };
 
-// What each ASCII unit does to a name's shape: nothing (letters, digits,
-// "_"), makes it quoted (blanks and other marks), or sends it to be judged
-// part by part (controls, quotes, ".", parentheses, "*", "!").
-constexpr std::uint8_t kQuoted = 1, kJudged = 2;
-constexpr std::array<std::uint8_t, 128> kUnitShape = [] {
-  std::array<std::uint8_t, 128> t{};
-  for (std::size_t c = 0; c < t.size(); ++c) {
-    const bool word =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    t[c] = word ? 0 : kQuoted;
-  }
-  for (std::size_t c = 0; c < 0x20; ++c) t[c] = kJudged;
-  for (const char c : std::string_view(".()[]\"`!*\x7F"))
-    t[static_cast<unsigned char>(c)] = kJudged;
-  return t;
-}();
-
-std::uint8_t UnitShape(char16_t c) noexcept { return c < 0x80 ? kUnitShape[c] : kJudged; }
-
-NameShape ShapeOf(std::u16string_view name, const EngineProfile& p) noexcept {
-  // The fast shapes hold neither of the engine's quotes.
-  if (UnitShape(p.name_open) != kJudged || UnitShape(p.name_close) != kJudged) {
-    return NameShape::kOther;
-  }
+// The engine's quotes are units to judge (name_units.hpp), so the fast
+// shapes hold neither.
+NameShape ShapeOf(std::u16string_view name) noexcept {
   if (name.empty() || name.front() == u' ' || name.back() == u' ') return NameShape::kOther;
-  std::uint8_t shape = IsAsciiDigit(name.front()) ? kQuoted : 0;
-  for (const char16_t c : name) shape |= UnitShape(c);
-  if (shape & kJudged) return NameShape::kOther;
+  std::uint8_t shape = IsAsciiDigit(name.front()) ? kNameUnitQuoted : 0;
+  for (const char16_t c : name) shape |= NameUnitShape(c);
+  if (shape & kNameUnitJudged) return NameShape::kOther;
   return shape ? NameShape::kQuotedAsItIs : NameShape::kPlainIdentifier;
 }
 
@@ -238,7 +217,7 @@ template <typename Out>
 void AppendIdentifierName(Out& out, std::u16string_view name, const EngineProfile& p) {
   // Most names are plain identifiers or plain words with blanks, judged as
   // AppendPart would judge them.
-  switch (ShapeOf(name, p)) {
+  switch (ShapeOf(name)) {
     case NameShape::kPlainIdentifier:
       if (PlainStaysBare(name, p)) {
         out.append(name);

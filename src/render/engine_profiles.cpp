@@ -11,6 +11,7 @@
 
 #include "orbelin/enums.hpp"
 #include "render/engine_profile.hpp"
+#include "render/name_units.hpp"
 
 namespace orbelin::internal {
 namespace {
@@ -330,6 +331,15 @@ constexpr bool EnginesAreInNumberOrder() {
   return true;
 }
 static_assert(EnginesAreInNumberOrder(), "engine records follow ENGINE_TYPE's numbers, from 1");
+
+constexpr bool NameQuotesAreJudged() {
+  for (const EngineProfile& p : kProfiles) {
+    if (NameUnitShape(p.name_open) != kNameUnitJudged) return false;
+    if (NameUnitShape(p.name_close) != kNameUnitJudged) return false;
+  }
+  return true;
+}
+static_assert(NameQuotesAreJudged(), "each engine's name quotes are units a name is judged for");
 
 }  // namespace
 
