@@ -28,6 +28,7 @@
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
 #include "reference_engine.hpp"
+#include "reference_names.hpp"
 #include "render/build_sql.hpp"
 #include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
@@ -181,11 +182,15 @@ class ExDriver {
         auto plain_op = static_cast<CLAUSE_OPERATOR>(op), ex_op = plain_op;
         const std::int32_t plain_error =
             ErrorOf([&] { plain_.AddSimpleWhereClause(field, v, table, &plain_op, logic); });
+        const std::size_t conditions_before = ex_state().where_items.size();
         const std::int32_t ex_error =
             ErrorOf([&] { ex_.AddSimpleWhereClause(field, v, table, &ex_op, logic); });
         if (!diverged_) {
           Require(plain_error == ex_error && plain_op == ex_op, "condition differs",
                   "AddSimpleWhereClause");
+        }
+        if (ex_error == 0 && ex_state().where_items.size() == conditions_before + 1) {
+          CheckCondition(field, table, v, ex_op);
         }
         After("AddSimpleWhereClause");
         break;
@@ -293,6 +298,33 @@ class ExDriver {
         Both("SQL", [](clsOrbelin& b) { b.SQL(); });
         break;
     }
+  }
+
+  // The condition just recorded begins with its column as the engine's name
+  // rules write it, and a text that is to match literally reads as the
+  // engine's escaped pattern.
+  void CheckCondition(std::u16string_view field, std::u16string_view table, const Value& v,
+                      std::int32_t op) {
+    const State& s = ex_state();
+    if (s.engine == ENGINE_GENERIC || !s.auto_bracket) return;
+    const std::u16string_view written = s.where_items[s.where_items.size() - 1];
+    const std::u16string column = reference::EngineColumn(field, table, s.engine) + u" ";
+    const bool pattern = op == CLAUSE_LIKE || op == CLAUSE_STARTWITH || op == CLAUSE_ENDWITH;
+    std::u16string expected = column;
+    if (pattern && v.kind() == kText && s.escape_wildcards && s.auto_like && s.auto_quote) {
+      const reference::LiteralPattern p = reference::EngineLiteralPattern(v.text(), s.engine);
+      std::u16string text = p.escaped;
+      if (op != CLAUSE_STARTWITH) text.insert(text.begin(), p.wildcard);
+      if (op != CLAUSE_ENDWITH) text += p.wildcard;
+      expected += std::u16string(p.op) + u" " + reference::EngineTextLiteral(text, s.engine) +
+                  std::u16string(p.suffix);
+      if (written == expected) return;
+    } else if (written.substr(0, column.size()) == column) {
+      return;
+    }
+    std::fprintf(stderr, "written:  %s\nexpected: %s\n", ToUtf8(written).c_str(),
+                 ToUtf8(expected).c_str());
+    Fail("a condition differs from the engine's name or pattern rules", "AddSimpleWhereClause");
   }
 
   void After(const char* op) {
