@@ -61,6 +61,8 @@ class Runner {
   void SetVariable(std::string_view name, Value value);
   // Whether a statement has read $name (any letter case) so far.
   bool WasRead(std::string_view name) const;
+  // The instance the statements run against (New replaces it).
+  AutomationObject& object() noexcept { return *object_; }
 
  private:
   // The variable a statement reads; Error 500 when none has set it.
