@@ -39,22 +39,28 @@ bool IsPatternOperator(std::int32_t op) noexcept {
 
 // Appends a text literal; for a clsOrbelinEx (kExtended), a literal that is
 // not the text quoted with its apostrophes doubled has the text kept
-// (keep_text) as its parameter. Gives the form of the parameter.
+// (keep_text) as its parameter. Gives ConditionParameter::Bits of the form
+// of the parameter, without the suffix.
 template <bool kExtended, typename KeepText>
-[[gnu::always_inline]] inline ParameterForm AppendTextLiteral(
+[[gnu::always_inline]] inline std::uint32_t AppendTextLiteral(
     internal::ConditionList::Chars& out, std::u16string_view text,
     const internal::EngineProfile& profile, KeepText& keep_text) {
   [[maybe_unused]] const std::size_t begin = out.size();
   internal::AppendProfileText(out, text, profile);
+  constexpr std::uint32_t kQuoted = ConditionParameter::Bits(ParameterForm::kQuotedText, false);
   if constexpr (kExtended) {
     // A dialect quotes every text in the quoted form.
     const std::u16string_view literal(out.data() + begin, out.size() - begin);
     if (profile.checks_texts && !internal::IsQuotedTextForm(literal)) [[unlikely]] {
       keep_text(text);
-      return ParameterForm::kKeptText;
+      return ConditionParameter::Bits(ParameterForm::kKeptText, false);
+    }
+    // Quotes and the text alone: no apostrophe was doubled.
+    if (literal.size() == text.size() + 2 + (literal[0] == u'N')) {
+      return ConditionParameter::WithNothingDoubled(kQuoted);
     }
   }
-  return ParameterForm::kQuotedText;
+  return kQuoted;
 }
 
 // Whether a pattern condition matches the value's characters literally: only
@@ -98,8 +104,7 @@ template <bool kExtended, typename Arg, typename KeepText>
   const std::u16string_view text = is_text ? std::u16string_view(v.text()) : converted;
   if (!IsPatternOperator(op)) {
     if (is_text && s.auto_quote) {
-      return ConditionParameter::Bits(AppendTextLiteral<kExtended>(out, text, profile, keep_text),
-                                      false);
+      return AppendTextLiteral<kExtended>(out, text, profile, keep_text);
     }
     out.append(text);
     // Unquoted text is SQL the client wrote, and empty has no literal at all.
@@ -125,14 +130,14 @@ template <bool kExtended, typename Arg, typename KeepText>
     out.append(pattern);
     return kInlineBits;
   }
-  const ParameterForm form = AppendTextLiteral<kExtended>(out, pattern, profile, keep_text);
+  const std::uint32_t bits = AppendTextLiteral<kExtended>(out, pattern, profile, keep_text);
   if constexpr (kExtended) {
     if (!suffix.empty()) {
       out.append(suffix);
-      return ConditionParameter::Bits(form, true);
+      return bits | ConditionParameter::Bits(ParameterForm::kInline, true);
     }
   }
-  return ConditionParameter::Bits(form, false);
+  return bits;
 }
 
 // Records a condition whose value passed the checks: a clsOrbelin's as

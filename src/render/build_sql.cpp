@@ -237,18 +237,17 @@ template <typename Out>
     return;
   }
   for (std::size_t k = 0; k < s.where_items.size(); ++k) {
-    if (k == 0) {
-      out.Put(kWhereWord);
-    } else {
-      out.Put(s.where_items.info(k).logic == LOGIC_AND ? kAndWord : kOrWord);
-    }
-    out.Put(kConditionOpen);
+    const std::u16string_view word = k == 0                                     ? kWhereWord
+                                     : s.where_items.info(k).logic == LOGIC_AND ? kAndWord
+                                                                                : kOrWord;
     if constexpr (Out::kParameters) {
-      out.PutCondition(s.where_items[k], s.where_items.info(k).parameter);
+      out.PutCondition(word, s.where_items[k], s.where_items.info(k).parameter);
     } else {
+      out.Put(word);
+      out.Put(kConditionOpen);
       out.Put(s.where_items[k]);
+      out.Put(kConditionClose);
     }
-    out.Put(kConditionClose);
   }
 }
 
@@ -414,6 +413,36 @@ std::size_t Digits(std::size_t n) noexcept {
   return digits;
 }
 
+// A placeholder's text in a style: "$n", "@pn" or "?".
+class PlaceholderText {
+ public:
+  PlaceholderText(std::int32_t style, std::size_t number) noexcept {
+    std::size_t at = 0;
+    switch (style) {
+      case PARAMETER_NUMBERED:
+        units_[at++] = u'$';
+        break;
+      case PARAMETER_NAMED:
+        units_[at++] = u'@';
+        units_[at++] = u'p';
+        break;
+      default:
+        units_[0] = u'?';
+        length_ = 1;
+        return;
+    }
+    length_ = at + Digits(number);
+    for (std::size_t i = length_; i-- > at; number /= 10) {
+      units_[i] = static_cast<char16_t>(u'0' + number % 10);
+    }
+  }
+  std::u16string_view view() const noexcept { return std::u16string_view(units_, length_); }
+
+ private:
+  char16_t units_[2 + 20];  // "@p" and the digits of a 64-bit number
+  std::size_t length_;
+};
+
 // Rendering with a placeholder where a literal that is a parameter stands.
 // Out is Measure or Write; Write's pass also gathers the parameters. The kept Values are taken in
 // order, so the walk reads the conditions and values first to last, as rendering does.
@@ -431,33 +460,46 @@ class WithPlaceholders : public Base {
                                                      : s.parameter_style),
         gathered_(gathered) {}
 
-  void PutCondition(std::u16string_view text, const ConditionParameter& p) {
+  // Puts a condition after its lead (" WHERE (" and the like): its text with
+  // a placeholder where its literal is a parameter, and its ")".
+  void PutCondition(std::u16string_view word, std::u16string_view text,
+                    const ConditionParameter& p) {
+    constexpr std::u16string_view kClose(&kConditionClose, 1);
     const ParameterForm form = p.parameter_form();
     if (form == ParameterForm::kInline) {
-      this->Put(text);
+      PutAll(word, kConditionOpen, text, kClose);
       return;
     }
-    const std::size_t suffix = p.escape_suffix() ? kBangEscapeSuffix.size() : 0;
+    const std::size_t suffix_size = p.escape_suffix() ? kBangEscapeSuffix.size() : 0;
     const std::size_t begin = p.begin();
     // The parts are known to lie within the text: no bounds to check.
-    const std::u16string_view literal(text.data() + begin, text.size() - begin - suffix);
-    this->Put(std::u16string_view(text.data(), begin));
-    switch (form) {
-      case ParameterForm::kKept: {
-        const KeptValue& kept = records_->condition_values[next_condition_value_++];
-        Placeholder([&] { return kept.ToValue(); });
-        break;
+    const std::u16string_view literal(text.data() + begin, text.size() - begin - suffix_size);
+    const std::u16string_view suffix(text.data() + text.size() - suffix_size, suffix_size);
+    if constexpr (std::is_same_v<Base, Write>) {
+      switch (form) {
+        case ParameterForm::kKept:
+          gathered_->parameters.push_back(
+              records_->condition_values[next_condition_value_++].ToValue());
+          break;
+        case ParameterForm::kKeptText:
+          gathered_->parameters.emplace_back(records_->condition_texts[next_condition_text_++]);
+          break;
+        default:
+          if (p.nothing_doubled()) {
+            gathered_->parameters.emplace_back(TextBetweenQuotes(literal));
+          } else {
+            gathered_->parameters.emplace_back(QuotedTextOf(literal));
+          }
+          break;
       }
-      case ParameterForm::kKeptText: {
-        const std::u16string_view kept = records_->condition_texts[next_condition_text_++];
-        Placeholder([&] { return Value(std::u16string(kept)); });
-        break;
+      if (placeholders_ != nullptr) {
+        placeholders_->push_back(static_cast<std::size_t>(this->end() - start_) + word.size() +
+                                 kConditionOpen.size() + begin);
       }
-      default:
-        Placeholder([&] { return Value(QuotedTextOf(literal)); });
-        break;
     }
-    if (suffix != 0) this->Put(std::u16string_view(text.data() + text.size() - suffix, suffix));
+    const PlaceholderText placeholder(style_, ++count_);
+    PutAll(word, kConditionOpen, std::u16string_view(text.data(), begin), placeholder.view(),
+           suffix, kClose);
   }
 
   // Puts a placeholder for value k when it is a parameter.
@@ -468,13 +510,13 @@ class WithPlaceholders : public Base {
       case ParameterForm::kInline:
         return false;
       case ParameterForm::kQuotedText:
-        Placeholder([&] { return Value(QuotedTextOf(values.text(k))); });
+        Placeholder([&](auto& p) { p.emplace_back(QuotedTextOf(values.text(k))); });
         return true;
       case ParameterForm::kKept:
-        Placeholder([&] { return kept->ToValue(); });
+        Placeholder([&](auto& p) { p.push_back(kept->ToValue()); });
         return true;
       case ParameterForm::kKeptText:
-        Placeholder([&] { return Value(std::u16string(kept_text)); });
+        Placeholder([&](auto& p) { p.emplace_back(kept_text); });
         return true;
       case ParameterForm::kEntry:
         // A Value kept as given takes its text only now, and a Value without
@@ -483,41 +525,35 @@ class WithPlaceholders : public Base {
           Measure literal;
           AppendValue(literal, values, k, state_);
         }
-        Placeholder([&] { return *values.value(k); });
+        Placeholder([&](auto& p) { p.push_back(*values.value(k)); });
         return true;
     }
     return false;
   }
 
  private:
-  template <typename MakeParameter>
-  void Placeholder(MakeParameter&& make) {
-    const std::size_t number = ++count_;
+  // Writes the next placeholder; on the writing pass add(parameters) first
+  // appends its parameter.
+  template <typename AddParameter>
+  void Placeholder(AddParameter&& add) {
     if constexpr (std::is_same_v<Base, Write>) {
       if (placeholders_ != nullptr) {
         placeholders_->push_back(static_cast<std::size_t>(this->end() - start_));
       }
-      gathered_->parameters.push_back(make());
+      add(gathered_->parameters);
     }
-    switch (style_) {
-      case PARAMETER_NUMBERED:
-        this->Put(u'$');
-        break;
-      case PARAMETER_NAMED:
-        this->Put(u"@p"sv);
-        break;
-      default:
-        this->Put(u'?');
-        return;
-    }
-    PutNumber(number);
+    PutAll(PlaceholderText(style_, ++count_).view());
   }
 
-  void PutNumber(std::size_t n) {
-    char16_t digits[20];
-    std::size_t length = Digits(n);
-    for (std::size_t i = length; i-- > 0; n /= 10) digits[i] = static_cast<char16_t>(u'0' + n % 10);
-    this->Put(std::u16string_view(digits, length));
+  // Puts the parts one after the other, their room checked once.
+  template <typename... Parts>
+  void PutAll(Parts... parts) {
+    if constexpr (requires { this->PutUnchecked(std::u16string_view()); }) {
+      this->Reserve((parts.size() + ...));
+      (this->PutUnchecked(parts), ...);
+    } else {
+      (this->Put(parts), ...);
+    }
   }
 
  private:

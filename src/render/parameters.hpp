@@ -44,16 +44,34 @@ inline bool IsQuotedTextForm(std::u16string_view literal) noexcept {
   return literal.size() >= 2 &&
          (literal[0] == u'\'' || (literal[0] == u'N' && literal[1] == u'\''));
 }
+// What is between the quotes of a kQuotedText literal.
+inline std::u16string_view TextBetweenQuotes(std::u16string_view literal) noexcept {
+  const std::size_t offset = literal[0] == u'N' ? 2 : 1;
+  return literal.substr(offset, literal.size() - offset - 1);
+}
 // The text of a kQuotedText literal: what is between its quotes, each
 // doubled apostrophe once.
 inline std::u16string QuotedTextOf(std::u16string_view literal) {
-  const std::size_t offset = literal[0] == u'N' ? 2 : 1;
-  const char16_t* from = literal.data() + offset;
-  const char16_t* const end = literal.data() + literal.size() - 1;
-  // Sized exactly first, so that a short text stays in the string itself.
+  const std::u16string_view between = TextBetweenQuotes(literal);
+  // A short text is undoubled in one pass on the stack, so that the string
+  // is made once, at its size.
+  constexpr std::size_t kShort = 64;
+  if (between.size() <= kShort) {
+    char16_t units[kShort];
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < between.size(); ++i) {
+      const char16_t c = between[i];
+      units[n++] = c;
+      i += c == u'\'';
+    }
+    return std::u16string(units, n);
+  }
+  const char16_t* from = between.data();
+  const char16_t* const end = from + between.size();
+  // Sized exactly first, so that a string of its own size is allocated.
   std::size_t doubled = 0;
   for (const char16_t* p = from; p != end; ++p) doubled += *p == u'\'';
-  std::u16string text(static_cast<std::size_t>(end - from) - doubled / 2, u'\0');
+  std::u16string text(between.size() - doubled / 2, u'\0');
   char16_t* to = text.data();
   while (from != end) {
     const char16_t c = *from++;
@@ -78,18 +96,23 @@ inline constexpr std::u16string_view kBangEscapeSuffix = u" ESCAPE '!'";
 
 // A condition's parameter, packed into 32 bits so that a condition's record
 // keeps its size: where its literal starts in the condition's text, its form,
-// and whether kBangEscapeSuffix follows the literal (which then ends before
-// it). A condition always ends with its literal, so the start is all it
-// needs. The form and the suffix are the top bits, so that recording is an
-// "or" of Bits(...) and the start.
+// whether kBangEscapeSuffix follows the literal (which then ends before it)
+// and, for kQuotedText, whether the literal doubled no apostrophe, so that
+// its text is what stands between the quotes. A condition always ends with
+// its literal, so the start is all it needs. The flags and the form are the
+// top bits, so that recording is an "or" of Bits(...) and the start.
 class ConditionParameter {
  public:
   // A column text too long for the start to be kept leaves the literal inline.
-  static constexpr std::size_t kMaxBegin = (std::size_t{1} << 29) - 1;
+  static constexpr std::size_t kMaxBegin = (std::size_t{1} << 28) - 1;
 
   // The form (never kEntry) and the suffix, without a start; 0 for kInline.
   static constexpr std::uint32_t Bits(ParameterForm form, bool escape_suffix) noexcept {
     return static_cast<std::uint32_t>(form) << 29 | static_cast<std::uint32_t>(escape_suffix) << 31;
+  }
+  // The same bits marked as a kQuotedText literal with no apostrophe doubled.
+  static constexpr std::uint32_t WithNothingDoubled(std::uint32_t bits) noexcept {
+    return bits | 1u << 28;
   }
   // The same bits with another form.
   static constexpr std::uint32_t WithForm(std::uint32_t bits, ParameterForm form) noexcept {
@@ -107,6 +130,7 @@ class ConditionParameter {
     return static_cast<ParameterForm>(packed_ >> 29 & 3u);
   }
   bool escape_suffix() const noexcept { return (packed_ >> 31) != 0; }
+  bool nothing_doubled() const noexcept { return (packed_ >> 28 & 1u) != 0; }
   bool operator==(const ConditionParameter&) const = default;
 
  private:
