@@ -55,8 +55,9 @@ template <bool kExtended, typename KeepText>
       keep_text(text);
       return ConditionParameter::Bits(ParameterForm::kKeptText, false);
     }
-    // Quotes and the text alone: no apostrophe was doubled.
-    if (literal.size() == text.size() + 2 + (literal[0] == u'N')) {
+    // Two quotes and the text alone: no apostrophe was doubled ('...'; an
+    // N'...' literal is left to be undoubled when read).
+    if (literal.size() == text.size() + 2) {
       return ConditionParameter::WithNothingDoubled(kQuoted);
     }
   }
