@@ -192,13 +192,13 @@ template <bool kExtended, typename Arg>
       }
     }
 
-    out.push_back(u' ');
     if (IsPatternOperator(op) && MatchesLiterally<kExtended>(s, kind)) {
+      out.push_back(u' ');
       out.append(internal::EscapedPatternOperator(internal::ProfileOf(s).wildcard_escape));
+      out.push_back(u' ');
     } else {
-      out.append(internal::OperatorText(op));
+      out.append(internal::SpacedOperatorText(op));
     }
-    out.push_back(u' ');
     [[maybe_unused]] const std::size_t literal = out.size() - start;
     may_keep_text = literal <= ConditionParameter::kMaxBegin;
     [[maybe_unused]] const std::uint32_t bits =

@@ -224,12 +224,20 @@ template <typename Out>
   if constexpr (!Out::kParameters && requires { out.PutUnchecked(kWhereWord); }) {
     // Each condition's room is checked once, from the very pieces written.
     for (std::size_t k = 0; k < s.where_items.size(); ++k) {
-      const std::u16string_view word = k == 0                                     ? kWhereWord
-                                       : s.where_items.info(k).logic == LOGIC_AND ? kAndWord
-                                                                                  : kOrWord;
       const std::u16string_view text = s.where_items[k];
-      out.Reserve(word.size() + kConditionOpen.size() + text.size() + 1);
-      out.PutUnchecked(word);
+      const bool is_and = s.where_items.info(k).logic == LOGIC_AND;
+      const std::size_t word = k == 0   ? kWhereWord.size()
+                               : is_and ? kAndWord.size()
+                                        : kOrWord.size();
+      out.Reserve(word + kConditionOpen.size() + text.size() + 1);
+      // Each word put on its own, so that its copy is of a known length.
+      if (k == 0) {
+        out.PutUnchecked(kWhereWord);
+      } else if (is_and) {
+        out.PutUnchecked(kAndWord);
+      } else {
+        out.PutUnchecked(kOrWord);
+      }
       out.PutUnchecked(kConditionOpen);
       out.PutUnchecked(text);
       out.PutUnchecked(std::u16string_view(&kConditionClose, 1));

@@ -253,25 +253,4 @@ template void AppendQuoted(TextBuffer&, std::u16string_view);
 template void AppendQuoted(TextList::Chars&, std::u16string_view);
 template void AppendQuoted(ValueList::Chars&, std::u16string_view);
 
-std::u16string_view OperatorText(std::int32_t op) noexcept {
-  switch (op) {
-    case CLAUSE_LIKE:
-    case CLAUSE_STARTWITH:
-    case CLAUSE_ENDWITH:
-      return u"LIKE";
-    case CLAUSE_GREATERTHAN:
-      return u">";
-    case CLAUSE_LESSTHAN:
-      return u"<";
-    case CLAUSE_GREATERTHANOREQUAL:
-      return u">=";
-    case CLAUSE_LESSTHANOREQUAL:
-      return u"<=";
-    case CLAUSE_DOESNOTEQUAL:
-      return u"<>";
-    default:
-      return u"=";
-  }
-}
-
 }  // namespace orbelin::internal

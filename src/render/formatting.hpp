@@ -4,10 +4,12 @@
 #define ORBELIN_RENDER_FORMATTING_HPP_
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "base/small_vector.hpp"
+#include "orbelin/enums.hpp"
 #include "orbelin/value.hpp"
 
 namespace orbelin::internal {
@@ -47,9 +49,21 @@ std::u16string QuoteText(std::u16string_view text);
 template <typename Out>
 void AppendQuoted(Out& out, std::u16string_view text);
 
-// The comparison word of an operator: "=", "LIKE", ">", ...; "=" for numbers
-// outside the enumeration.
-std::u16string_view OperatorText(std::int32_t op) noexcept;
+// The comparison word of an operator between blanks: " = ", " LIKE ",
+// " > ", ...; " = " for numbers outside the enumeration.
+inline std::u16string_view SpacedOperatorText(std::int32_t op) noexcept {
+  // By CLAUSE_OPERATOR number, from CLAUSE_EQUALS to CLAUSE_ENDWITH.
+  constexpr std::u16string_view kWords[] = {u" = ",  u" LIKE ", u" > ",    u" < ",   u" >= ",
+                                            u" <= ", u" <> ",   u" LIKE ", u" LIKE "};
+  static_assert(CLAUSE_EQUALS == 0 && CLAUSE_DOESNOTEQUAL == 6 && CLAUSE_ENDWITH == 8 &&
+                std::size(kWords) == CLAUSE_ENDWITH + 1);
+  return kWords[static_cast<std::uint32_t>(op) < std::size(kWords) ? op : CLAUSE_EQUALS];
+}
+// The same word without its blanks: "=", "LIKE", ">", ...
+inline std::u16string_view OperatorText(std::int32_t op) noexcept {
+  const std::u16string_view spaced = SpacedOperatorText(op);
+  return spaced.substr(1, spaced.size() - 2);
+}
 
 }  // namespace orbelin::internal
 
