@@ -104,6 +104,16 @@ constexpr char16_t kConditionClose = u')';
 constexpr std::u16string_view kOrderByWords = u" ORDER BY ";
 constexpr std::u16string_view kSortSeparator = u", ";
 constexpr std::u16string_view kDescWord = u" DESC";
+// The words before a condition with its "(", for a writer that puts them as one.
+constexpr std::u16string_view kWhereOpen = u" WHERE (";
+constexpr std::u16string_view kAndOpen = u" AND (";
+constexpr std::u16string_view kOrOpen = u" OR (";
+static_assert(kWhereOpen.starts_with(kWhereWord) && kWhereOpen.ends_with(kConditionOpen) &&
+              kAndOpen.starts_with(kAndWord) && kAndOpen.ends_with(kConditionOpen) &&
+              kOrOpen.starts_with(kOrWord) && kOrOpen.ends_with(kConditionOpen) &&
+              kWhereOpen.size() == kWhereWord.size() + kConditionOpen.size() &&
+              kAndOpen.size() == kAndWord.size() + kConditionOpen.size() &&
+              kOrOpen.size() == kOrWord.size() + kConditionOpen.size());
 
 // The texts of a list and the separators between them: their length is the
 // list's own (the texts together, no count by hand), so the room for them is
@@ -226,31 +236,29 @@ template <typename Out>
     for (std::size_t k = 0; k < s.where_items.size(); ++k) {
       const std::u16string_view text = s.where_items[k];
       const bool is_and = s.where_items.info(k).logic == LOGIC_AND;
-      const std::size_t word = k == 0   ? kWhereWord.size()
-                               : is_and ? kAndWord.size()
-                                        : kOrWord.size();
-      out.Reserve(word + kConditionOpen.size() + text.size() + 1);
-      // Each word put on its own, so that its copy is of a known length.
+      const std::size_t lead = k == 0   ? kWhereOpen.size()
+                               : is_and ? kAndOpen.size()
+                                        : kOrOpen.size();
+      out.Reserve(lead + text.size() + 1);
+      // Each lead put on its own, so that its copy is of a known length.
       if (k == 0) {
-        out.PutUnchecked(kWhereWord);
+        out.PutUnchecked(kWhereOpen);
       } else if (is_and) {
-        out.PutUnchecked(kAndWord);
+        out.PutUnchecked(kAndOpen);
       } else {
-        out.PutUnchecked(kOrWord);
+        out.PutUnchecked(kOrOpen);
       }
-      out.PutUnchecked(kConditionOpen);
       out.PutUnchecked(text);
       out.PutUnchecked(std::u16string_view(&kConditionClose, 1));
     }
     return;
   }
   for (std::size_t k = 0; k < s.where_items.size(); ++k) {
-    const std::u16string_view word = k == 0                                     ? kWhereWord
-                                     : s.where_items.info(k).logic == LOGIC_AND ? kAndWord
-                                                                                : kOrWord;
+    const bool is_and = s.where_items.info(k).logic == LOGIC_AND;
     if constexpr (Out::kParameters) {
-      out.PutCondition(word, s.where_items[k], s.where_items.info(k).parameter);
+      out.PutCondition(s.where_items[k], s.where_items.info(k).parameter, k, is_and);
     } else {
+      const std::u16string_view word = k == 0 ? kWhereWord : is_and ? kAndWord : kOrWord;
       out.Put(word);
       out.Put(kConditionOpen);
       out.Put(s.where_items[k]);
@@ -414,41 +422,50 @@ void Render(Out& out, const BuilderState& s) {
 
 // ---- Parameterized rendering ------------------------------------------------
 
-// Placeholders are numbered from 1 in the order they appear.
-std::size_t Digits(std::size_t n) noexcept {
-  std::size_t digits = 1;
-  for (; n >= 10; n /= 10) ++digits;
-  return digits;
-}
-
-// A placeholder's text in a style: "$n", "@pn" or "?".
-class PlaceholderText {
+// The placeholders of a statement in a style, "$n", "@pn" or "?", numbered
+// from 1 in the order they appear: the number is counted up in its decimal
+// digits, so that the next placeholder costs no division.
+class Placeholders {
  public:
-  PlaceholderText(std::int32_t style, std::size_t number) noexcept {
-    std::size_t at = 0;
+  explicit Placeholders(std::int32_t style) noexcept {
     switch (style) {
       case PARAMETER_NUMBERED:
-        units_[at++] = u'$';
+        units_[0] = u'$';
+        prefix_ = 1;
         break;
       case PARAMETER_NAMED:
-        units_[at++] = u'@';
-        units_[at++] = u'p';
+        units_[0] = u'@';
+        units_[1] = u'p';
+        prefix_ = 2;
         break;
       default:
         units_[0] = u'?';
         length_ = 1;
         return;
     }
-    length_ = at + Digits(number);
-    for (std::size_t i = length_; i-- > at; number /= 10) {
-      units_[i] = static_cast<char16_t>(u'0' + number % 10);
-    }
+    units_[prefix_] = u'0';
+    length_ = prefix_ + 1;
   }
-  std::u16string_view view() const noexcept { return std::u16string_view(units_, length_); }
+  // Moves to the next placeholder and gives its text.
+  std::u16string_view Next() noexcept {
+    if (prefix_ != 0) {
+      std::size_t i = length_;
+      while (i > prefix_ && units_[i - 1] == u'9') units_[--i] = u'0';
+      if (i == prefix_) {
+        // 9...9 became 0...0: one digit more, 10...0.
+        units_[prefix_] = u'1';
+        units_[length_++] = u'0';
+      } else {
+        ++units_[i - 1];
+      }
+    }
+    return std::u16string_view(units_, length_);
+  }
 
  private:
   char16_t units_[2 + 20];  // "@p" and the digits of a 64-bit number
-  std::size_t length_;
+  std::size_t prefix_ = 0;  // the units before the digits; 0 for "?"
+  std::size_t length_ = 0;
 };
 
 // Rendering with a placeholder where a literal that is a parameter stands.
@@ -466,23 +483,28 @@ class WithPlaceholders : public Base {
         value_forms_(records_, s.foreign_values),
         style_(s.parameter_style == PARAMETER_NATIVE ? ProfileOf(s).native_parameters
                                                      : s.parameter_style),
+        placeholders_text_(style_),
         gathered_(gathered) {}
 
-  // Puts a condition after its lead (" WHERE (" and the like): its text with
-  // a placeholder where its literal is a parameter, and its ")".
-  void PutCondition(std::u16string_view word, std::u16string_view text,
-                    const ConditionParameter& p) {
+  // Puts condition k, text: its lead (" WHERE (", " AND (" or " OR ("), its
+  // text with a placeholder where its literal is a parameter, and its ")",
+  // every piece under one check of the room.
+  void PutCondition(std::u16string_view text, const ConditionParameter& p, std::size_t k,
+                    bool is_and) {
     constexpr std::u16string_view kClose(&kConditionClose, 1);
+    const std::size_t lead = k == 0 ? kWhereOpen.size() : is_and ? kAndOpen.size() : kOrOpen.size();
     const ParameterForm form = p.parameter_form();
     if (form == ParameterForm::kInline) {
-      PutAll(word, kConditionOpen, text, kClose);
+      Room(lead + text.size() + kClose.size());
+      PutLead(k, is_and);
+      PutInRoom(text);
+      PutInRoom(kClose);
       return;
     }
     const std::size_t suffix_size = p.escape_suffix() ? kBangEscapeSuffix.size() : 0;
     const std::size_t begin = p.begin();
     // The parts are known to lie within the text: no bounds to check.
     const std::u16string_view literal(text.data() + begin, text.size() - begin - suffix_size);
-    const std::u16string_view suffix(text.data() + text.size() - suffix_size, suffix_size);
     if constexpr (std::is_same_v<Base, Write>) {
       switch (form) {
         case ParameterForm::kKept:
@@ -501,13 +523,22 @@ class WithPlaceholders : public Base {
           break;
       }
       if (placeholders_ != nullptr) {
-        placeholders_->push_back(static_cast<std::size_t>(this->end() - start_) + word.size() +
-                                 kConditionOpen.size() + begin);
+        placeholders_->push_back(static_cast<std::size_t>(this->end() - start_) + lead + begin);
       }
     }
-    const PlaceholderText placeholder(style_, ++count_);
-    PutAll(word, kConditionOpen, std::u16string_view(text.data(), begin), placeholder.view(),
-           suffix, kClose);
+    ++count_;
+    const std::u16string_view placeholder = placeholders_text_.Next();
+    Room(lead + begin + placeholder.size() + suffix_size + kClose.size());
+    PutLead(k, is_and);
+    PutInRoom(text.substr(0, begin));
+    // "?", the commonest, at its known length.
+    if (placeholder.size() == 1) {
+      PutInRoom(u"?"sv);
+    } else {
+      PutInRoom(placeholder);
+    }
+    if (suffix_size != 0) PutInRoom(text.substr(text.size() - suffix_size));
+    PutInRoom(kClose);
   }
 
   // Puts a placeholder for value k when it is a parameter.
@@ -550,17 +581,37 @@ class WithPlaceholders : public Base {
       }
       add(gathered_->parameters);
     }
-    PutAll(PlaceholderText(style_, ++count_).view());
+    ++count_;
+    PutAll(placeholders_text_.Next());
   }
 
   // Puts the parts one after the other, their room checked once.
   template <typename... Parts>
   void PutAll(Parts... parts) {
-    if constexpr (requires { this->PutUnchecked(std::u16string_view()); }) {
-      this->Reserve((parts.size() + ...));
-      (this->PutUnchecked(parts), ...);
+    Room((parts.size() + ...));
+    (PutInRoom(parts), ...);
+  }
+  // The writer checks that length more units fit (the measure need not), for
+  // pieces put with PutInRoom that add up to it.
+  void Room(std::size_t length) {
+    if constexpr (requires { this->Reserve(length); }) this->Reserve(length);
+  }
+  void PutInRoom(std::u16string_view piece) {
+    if constexpr (requires { this->PutUnchecked(piece); }) {
+      this->PutUnchecked(piece);
     } else {
-      (this->Put(parts), ...);
+      this->Put(piece);
+    }
+  }
+  // A condition's lead, each put on its own so that it is copied at a known
+  // length.
+  void PutLead(std::size_t k, bool is_and) {
+    if (k == 0) {
+      PutInRoom(kWhereOpen);
+    } else if (is_and) {
+      PutInRoom(kAndOpen);
+    } else {
+      PutInRoom(kOrOpen);
     }
   }
 
@@ -569,6 +620,7 @@ class WithPlaceholders : public Base {
   const ParameterRecords* records_;
   ValueFormWalk value_forms_;
   std::int32_t style_;
+  Placeholders placeholders_text_;
   ParameterizedStatement* gathered_;
   std::vector<std::size_t>* placeholders_ = nullptr;
   const char16_t* start_ = nullptr;
