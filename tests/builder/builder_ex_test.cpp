@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builder/builder_state.hpp"
@@ -429,6 +430,29 @@ TEST(Parameters, StyleIsReadWhenTheTextIsReadAndOtherNumbersAreIgnored) {
   b.ParameterStyle(PARAMETER_NUMBERED);
   EXPECT_TRUE(b.ParameterizedSQL().starts_with(u"SELECT * FROM T WHERE (c = $1) AND (c = $2)"));
   EXPECT_EQ(b.Parameters().array().elements.size(), 11u);
+}
+
+// Numbers carry from 9 to 10, 99 to 100 and 999 to 1000, and the values of
+// an UPDATE and its conditions count on from one to the other.
+TEST(Parameters, PlaceholdersAreNumberedInOrderAcrossEveryCarry) {
+  for (const auto& [style, lead] : {std::pair{PARAMETER_NUMBERED, std::u16string(u"$")},
+                                    std::pair{PARAMETER_NAMED, std::u16string(u"@p")}}) {
+    clsOrbelinEx b;
+    b.ParameterStyle(style);
+    b.StatementType(TYPE_UPDATE);
+    b.AddTable(u"T");
+    b.AddField(u"a");
+    b.AddField(u"b");
+    b.AddValues({Value(1), Value(u"x")});
+    std::u16string expected = u"UPDATE T SET a = " + lead + u"1, b = " + lead + u"2";
+    for (int i = 3; i <= 1002; ++i) {
+      b.AddSimpleWhereClause(u"c", Value(i));
+      const std::u16string number = FromUtf8(std::to_string(i));
+      expected += (i == 3 ? u" WHERE (c = " : u" AND (c = ") + lead + number + u")";
+    }
+    EXPECT_EQ(b.ParameterizedSQL(), expected);
+    EXPECT_EQ(b.Parameters().array().elements.size(), 1002u);
+  }
 }
 
 TEST(Parameters, InlineWhereSQLHoldsNoValueLiteral) {
