@@ -190,36 +190,73 @@ std::u16string ColumnText(std::u16string_view field, std::u16string_view table, 
   return out;
 }
 
+namespace {
+
+// ASCII without NUL or backslash: nothing an engine refuses or reads otherwise
+// in any session (IsPlainAsciiWord: four units at a time).
+bool IsPlainAsciiUnit(char16_t c) noexcept {
+  return static_cast<char16_t>(c - 1) < 0x7F && c != u'\\';
+}
+bool IsPlainAsciiWord(std::uint64_t w) noexcept {
+  return (w & 0xFF80FF80FF80FF80ull) == 0 && !HasUnitBelow(w, 1) &&
+         !HasUnitBelow(w ^ (kUnitOnes * u'\\'), 1);
+}
+
+// A short text quoted (after prefix, unless 0) straight into room for the
+// worst case, every character an apostrophe, instead of appending each run
+// on its own: four units at a time where they hold no apostrophe, else one
+// at a time. kPlainOnly: gives false, appending nothing, for a text that is
+// not plain ASCII.
+template <bool kPlainOnly, typename Out>
+bool AppendShortQuoted(Out& out, std::u16string_view text, char16_t prefix) {
+  char16_t* const first = out.reserve_back(2 * text.size() + 3);
+  char16_t* p = first;
+  if (prefix != 0) *p++ = prefix;
+  *p++ = u'\'';
+  const char16_t* from = text.data();
+  const char16_t* const end = from + text.size();
+  auto copy_unit = [&p](char16_t c) {
+    *p++ = c;
+    if (c == u'\'') *p++ = u'\'';
+  };
+  for (; end - from >= 4; from += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, from, sizeof w);
+    if constexpr (kPlainOnly) {
+      if (!IsPlainAsciiWord(w)) return false;
+    }
+    if (HasUnitBelow(w ^ (kUnitOnes * u'\''), 1)) {
+      for (int k = 0; k < 4; ++k) copy_unit(from[k]);
+    } else {
+      std::memcpy(p, &w, sizeof w);
+      p += 4;
+    }
+  }
+  for (; from != end; ++from) {
+    if constexpr (kPlainOnly) {
+      if (!IsPlainAsciiUnit(*from)) return false;
+    }
+    copy_unit(*from);
+  }
+  *p++ = u'\'';
+  out.resize(out.size() + static_cast<std::size_t>(p - first));
+  return true;
+}
+
+}  // namespace
+
+template <typename Out>
+bool AppendQuotedIfPlainAscii(Out& out, std::u16string_view text, bool national) {
+  if (text.size() > kShortQuotedText) return false;
+  return AppendShortQuoted<true>(out, text, national ? u'N' : u'\0');
+}
+
 template <typename Out>
 void AppendQuoted(Out& out, std::u16string_view text) {
   if constexpr (requires { out.reserve_back(1); }) {
-    // A short text, which values mostly are, is copied straight into room
-    // for the worst case, every character an apostrophe, instead of
-    // appending each run on its own: four units at a time where they hold
-    // no apostrophe, else one at a time.
+    // A short text, which values mostly are, in one pass into reserved room.
     if (text.size() <= kShortQuotedText) {
-      char16_t* const first = out.reserve_back(2 * text.size() + 2);
-      char16_t* p = first;
-      *p++ = u'\'';
-      const char16_t* from = text.data();
-      const char16_t* const end = from + text.size();
-      auto copy_unit = [&p](char16_t c) {
-        *p++ = c;
-        if (c == u'\'') *p++ = u'\'';
-      };
-      for (; end - from >= 4; from += 4) {
-        std::uint64_t w;
-        std::memcpy(&w, from, sizeof w);
-        if (HasUnitBelow(w ^ (kUnitOnes * u'\''), 1)) {
-          for (int k = 0; k < 4; ++k) copy_unit(from[k]);
-        } else {
-          std::memcpy(p, &w, sizeof w);
-          p += 4;
-        }
-      }
-      for (; from != end; ++from) copy_unit(*from);
-      *p++ = u'\'';
-      out.resize(out.size() + static_cast<std::size_t>(p - first));
+      AppendShortQuoted<false>(out, text, u'\0');
       return;
     }
   }
@@ -252,5 +289,8 @@ template void AppendQuoted(std::u16string&, std::u16string_view);
 template void AppendQuoted(TextBuffer&, std::u16string_view);
 template void AppendQuoted(TextList::Chars&, std::u16string_view);
 template void AppendQuoted(ValueList::Chars&, std::u16string_view);
+template bool AppendQuotedIfPlainAscii(TextBuffer&, std::u16string_view, bool);
+template bool AppendQuotedIfPlainAscii(TextList::Chars&, std::u16string_view, bool);
+template bool AppendQuotedIfPlainAscii(ValueList::Chars&, std::u16string_view, bool);
 
 }  // namespace orbelin::internal

@@ -48,6 +48,11 @@ void AppendColumnText(Out& out, std::u16string_view field, std::u16string_view t
 std::u16string QuoteText(std::u16string_view text);
 template <typename Out>
 void AppendQuoted(Out& out, std::u16string_view text);
+// AppendQuoted (after an N when national) of a short text of ASCII without
+// NUL or backslash, as most texts are, giving true; anything else appends
+// nothing and gives false. Out is a buffer with reserve_back.
+template <typename Out>
+bool AppendQuotedIfPlainAscii(Out& out, std::u16string_view text, bool national);
 
 // The comparison word of an operator between blanks: " = ", " LIKE ",
 // " > ", ...; " = " for numbers outside the enumeration.
