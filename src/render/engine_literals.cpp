@@ -230,13 +230,6 @@ bool IsDelimiterLookalike(char16_t c) noexcept {
 
 template <typename Out>
 void AppendCheckedText(Out& out, std::u16string_view text, const EngineProfile& p) {
-  // Plain ASCII has nothing to refuse and takes the quoted form of every
-  // profile, checked and quoted in one pass.
-  if constexpr (requires { out.reserve_back(1); }) {
-    if (AppendQuotedIfPlainAscii(out, text, p.text_form == TextLiteralForm::kNationalQuoted)) {
-      return;
-    }
-  }
   const TextTraits traits = CheckText(text, p);
   if (traits.lookalike && !p.character_function.empty()) {
     AppendJoinedText(out, text, p);

@@ -270,9 +270,17 @@ template <typename Out>
 inline void AppendProfileText(Out& out, std::u16string_view text, const EngineProfile& profile) {
   if (!profile.checks_texts) [[likely]] {
     AppendQuoted(out, text);
-  } else {
-    AppendCheckedText(out, text, profile);
+    return;
   }
+  // Plain ASCII has nothing to refuse and takes the quoted form of every
+  // profile: checked and quoted in one pass.
+  if constexpr (requires { out.reserve_back(1); }) {
+    if (AppendQuotedIfPlainAscii(out, text,
+                                 profile.text_form == TextLiteralForm::kNationalQuoted)) {
+      return;
+    }
+  }
+  AppendCheckedText(out, text, profile);
 }
 // Whether a code page conversion may turn c into an apostrophe, a quotation
 // mark or a backslash: best fit (U+2019 and U+FF07 become ' in code page
