@@ -239,6 +239,9 @@ inline void AppendProfileColumn(Out& out, std::u16string_view field, std::u16str
                                 const EngineProfile& profile, bool auto_bracket) {
   if (!auto_bracket || profile.name_form == NameForm::kBracketBlanks) [[likely]] {
     AppendColumnText(out, field, table, auto_bracket);
+  } else if (table.empty()) {
+    // The column alone, as most conditions name it: nothing to undo on a throw.
+    AppendIdentifierName(out, field, profile);
   } else {
     AppendIdentifierColumn(out, field, table, profile);
   }
