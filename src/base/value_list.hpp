@@ -63,6 +63,10 @@ class ValueList {
 
   std::size_t size() const noexcept { return entries_.size(); }
   bool empty() const noexcept { return entries_.empty(); }
+  // Whether every entry is a text, and the length of the texts together:
+  // they lie back to back, each where the one before ends.
+  bool all_texts() const noexcept { return values_.empty(); }
+  std::size_t text_length() const noexcept { return chars_.size(); }
   // The Value at i, made afresh for a text; the renderer reads value() and
   // text() instead.
   Value operator[](std::size_t i) const {

@@ -90,9 +90,22 @@ bool IsValidValue(const Value& v);
 // record one are written once over both, through these. A Value is read
 // exactly as before views existed, and a view of a text never reaches
 // ValueOf, which only the kinds other than text call for.
-inline bool IsValidArgument(const Value& v) { return IsValidValue(v); }
+// The scalar kinds IsValidValue accepts: all below 32 but an object
+// reference and the refused ones. Most arguments are one of them, judged
+// without a call.
+inline constexpr std::uint32_t kAcceptedScalarKinds = [] {
+  std::uint32_t kinds = ~(1u << kObject);
+  for (const ValueKind rejected : RejectedKinds) {
+    if (rejected < 32) kinds &= ~(1u << rejected);
+  }
+  return kinds;
+}();
+inline bool IsValidArgument(const Value& v) {
+  const auto kind = static_cast<std::uint32_t>(v.kind());
+  return (kind < 32 && (kAcceptedScalarKinds >> kind & 1u) != 0) || IsValidValue(v);
+}
 inline bool IsValidArgument(const ValueView& v) {
-  return v.value() == nullptr || IsValidValue(*v.value());
+  return v.value() == nullptr || IsValidArgument(*v.value());
 }
 inline const Value& ValueOf(const Value& v) noexcept { return v.deref(); }
 inline const Value& ValueOf(const ValueView& v) noexcept { return v.value()->deref(); }

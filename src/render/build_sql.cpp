@@ -176,6 +176,34 @@ void AppendValue(Out& out, const ValueList& values, std::size_t k, const Builder
   }
 }
 
+// The values of an INSERT, ", " between them. A list of texts alone, as
+// most are, is measured from the texts' length together and written under
+// one check; with placeholders every value is looked at.
+template <typename Out>
+void AppendInsertValues(Out& out, const ValueList& values, const BuilderState& s) {
+  constexpr std::u16string_view kSeparator = u", ";
+  if constexpr (!Out::kParameters) {
+    if (values.all_texts()) {
+      const std::size_t length = values.text_length() + kSeparator.size() * (values.size() - 1);
+      if constexpr (Out::kMeasures) {
+        out.Add(length);
+        return;
+      } else if constexpr (requires { out.PutUnchecked(kSeparator); }) {
+        out.Reserve(length);
+        for (std::size_t k = 0; k < values.size(); ++k) {
+          if (k != 0) out.PutUnchecked(kSeparator);
+          out.PutUnchecked(values.text(k));
+        }
+        return;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k != 0) out.Put(kSeparator);
+    AppendValue(out, values, k, s);
+  }
+}
+
 template <typename Out>
 void AppendJoin(Out& out, const JoinSource& join, std::int32_t join_type,
                 const EngineProfile& profile) {
@@ -363,10 +391,7 @@ void RenderInsert(Out& out, const BuilderState& s) {
   }
   if (!s.value_items.empty()) {
     out.Put(u" VALUES ("sv);
-    for (std::size_t k = 0; k < s.value_items.size(); ++k) {
-      if (k != 0) out.Put(u", "sv);
-      AppendValue(out, s.value_items, k, s);
-    }
+    AppendInsertValues(out, s.value_items, s);
     out.Put(u')');
   }
 }
