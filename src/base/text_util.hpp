@@ -43,13 +43,26 @@ bool IsWordChar(char16_t c) noexcept;
 // std::u16string or one of the lists' buffers.
 template <typename Out>
 void AppendDecimal(Out& out, std::int64_t n) {
+  // Two digits a step, from a table of the hundred pairs.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char16_t buf[24];
   char16_t* p = buf + 24;
   std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  do {
-    *--p = static_cast<char16_t>(u'0' + m % 10);
-    m /= 10;
-  } while (m != 0);
+  while (m >= 100) {
+    const std::size_t pair = static_cast<std::size_t>(m % 100) * 2;
+    m /= 100;
+    *--p = static_cast<char16_t>(kPairs[pair + 1]);
+    *--p = static_cast<char16_t>(kPairs[pair]);
+  }
+  if (m >= 10) {
+    *--p = static_cast<char16_t>(kPairs[m * 2 + 1]);
+    *--p = static_cast<char16_t>(kPairs[m * 2]);
+  } else {
+    *--p = static_cast<char16_t>(u'0' + m);
+  }
   if (n < 0) *--p = u'-';
   out.append(std::u16string_view(p, static_cast<std::size_t>(buf + 24 - p)));
 }

@@ -54,15 +54,18 @@ void AppendQuoted(Out& out, std::u16string_view text);
 template <typename Out>
 bool AppendQuotedIfPlainAscii(Out& out, std::u16string_view text, bool national);
 
+// The comparison words of the operators between blanks, by CLAUSE_OPERATOR
+// number from CLAUSE_EQUALS to CLAUSE_ENDWITH.
+inline constexpr std::u16string_view kSpacedOperatorWords[] = {
+    u" = ", u" LIKE ", u" > ", u" < ", u" >= ", u" <= ", u" <> ", u" LIKE ", u" LIKE "};
+static_assert(CLAUSE_EQUALS == 0 && CLAUSE_DOESNOTEQUAL == 6 && CLAUSE_ENDWITH == 8 &&
+              std::size(kSpacedOperatorWords) == CLAUSE_ENDWITH + 1);
 // The comparison word of an operator between blanks: " = ", " LIKE ",
 // " > ", ...; " = " for numbers outside the enumeration.
 inline std::u16string_view SpacedOperatorText(std::int32_t op) noexcept {
-  // By CLAUSE_OPERATOR number, from CLAUSE_EQUALS to CLAUSE_ENDWITH.
-  constexpr std::u16string_view kWords[] = {u" = ",  u" LIKE ", u" > ",    u" < ",   u" >= ",
-                                            u" <= ", u" <> ",   u" LIKE ", u" LIKE "};
-  static_assert(CLAUSE_EQUALS == 0 && CLAUSE_DOESNOTEQUAL == 6 && CLAUSE_ENDWITH == 8 &&
-                std::size(kWords) == CLAUSE_ENDWITH + 1);
-  return kWords[static_cast<std::uint32_t>(op) < std::size(kWords) ? op : CLAUSE_EQUALS];
+  return kSpacedOperatorWords[static_cast<std::uint32_t>(op) < std::size(kSpacedOperatorWords)
+                                  ? op
+                                  : CLAUSE_EQUALS];
 }
 // The same word without its blanks: "=", "LIKE", ">", ...
 inline std::u16string_view OperatorText(std::int32_t op) noexcept {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "orbelin/text.hpp"
 
 namespace orbelin::internal {
@@ -32,6 +35,17 @@ TEST(TextUtil, CaseInsensitiveComparisonFoldsUnicode) {
   EXPECT_TRUE(EqualsNoCase(u"Caf\u00C9 Royal", u"cAF\u00E9 rOYAL"));
   EXPECT_FALSE(EqualsNoCase(u"@[@[", u"`{`{"));  // the neighbours of the letters
   EXPECT_EQ(HashNoCase(u"\u00C9t\u00E9"), HashNoCase(u"\u00E9T\u00C9"));
+}
+
+TEST(TextUtil, DecimalsAtEveryDigitCountAndBothEnds) {
+  const std::int64_t kCases[] = {0,   7,    9,          10,        42,        99,
+                                 100, 101,  999,        1000,      -1,        -10,
+                                 -99, -100, 1234567890, INT64_MAX, INT64_MIN, 1000000000000000000};
+  for (const std::int64_t n : kCases) {
+    std::u16string out = u"x";
+    AppendDecimal(out, n);
+    EXPECT_EQ(out, u"x" + FromUtf8(std::to_string(n))) << n;
+  }
 }
 
 TEST(Utf8, RoundTripsAndReplacesMalformedInput) {
