@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/unit_words.hpp"
+
 namespace orbelin::internal {
 namespace {
 #include "base/case_folding_table.inc"
@@ -18,7 +20,10 @@ std::u16string_view Trim(std::u16string_view s) noexcept {
 }
 
 bool HasLoneSurrogate(std::u16string_view s) noexcept {
-  for (std::size_t i = 0; i < s.size(); ++i) {
+  // Most texts hold no surrogate at all: passed over four units at a time.
+  std::size_t i = 0;
+  while (i + 4 <= s.size() && !HasSurrogate(LoadUnits(s.data() + i))) i += 4;
+  for (; i < s.size(); ++i) {
     const char16_t c = s[i];
     if (c < 0xD800 || c > 0xDFFF) continue;
     if (c >= 0xDC00 || i + 1 == s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) return true;

@@ -29,6 +29,28 @@ std::u16string WrittenText(std::size_t length, Write&& write) {
   });
 }
 
+// A text of at most capacity units, written by write(first), which gives
+// how many it wrote (at most capacity); for a text whose length is only
+// bounded before it is written.
+using WriteSomeUnits = std::size_t (*)(void* write, char16_t* first);
+std::u16string WrittenTextUpTo(std::size_t capacity, void* write, WriteSomeUnits call);
+template <typename Write>
+std::u16string WrittenTextUpTo(std::size_t capacity, Write&& write) {
+  return WrittenTextUpTo(capacity, &write, [](void* w, char16_t* first) {
+    return (*static_cast<std::remove_reference_t<Write>*>(w))(first);
+  });
+}
+
+// WrittenText for bytes.
+using WriteBytes = void (*)(void* write, char* first);
+std::string WrittenBytes(std::size_t length, void* write, WriteBytes call);
+template <typename Write>
+std::string WrittenBytes(std::size_t length, Write&& write) {
+  return WrittenBytes(length, &write, [](void* w, char* first) {
+    (*static_cast<std::remove_reference_t<Write>*>(w))(first);
+  });
+}
+
 }  // namespace orbelin::internal
 
 #endif  // ORBELIN_BASE_WRITTEN_TEXT_HPP_

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "orbelin/text.hpp"
 
@@ -45,6 +46,27 @@ TEST(TextUtil, DecimalsAtEveryDigitCountAndBothEnds) {
     std::u16string out = u"x";
     AppendDecimal(out, n);
     EXPECT_EQ(out, u"x" + FromUtf8(std::to_string(n))) << n;
+  }
+}
+
+// A character of each UTF-8 length at every place in and around the runs of
+// ASCII that are converted a word at a time.
+TEST(Utf8, EveryLengthAtEveryPlaceAmongAscii) {
+  const std::pair<std::u16string, std::string> kCharacters[] = {
+      {u"\u00E9", "\xC3\xA9"},
+      {u"\u20AC", "\xE2\x82\xAC"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {u"\xD800", "\xEF\xBF\xBD"}};  // a lone surrogate: U+FFFD
+  for (const auto& [units, bytes] : kCharacters) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      for (const std::size_t after : {0, 1, 3, 4, 7, 8, 9}) {
+        const std::u16string text =
+            std::u16string(before, u'a') + units + std::u16string(after, u'b');
+        const std::string utf8 = std::string(before, 'a') + bytes + std::string(after, 'b');
+        EXPECT_EQ(ToUtf8(text), utf8) << before << " " << after;
+        if (units != u"\xD800") EXPECT_EQ(FromUtf8(utf8), text) << before << " " << after;
+      }
+    }
   }
 }
 

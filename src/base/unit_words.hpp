@@ -1,0 +1,41 @@
+// Tests on four 16-bit units at once, read as one 64-bit word: the scans of
+// names and texts use them to pass over the common units a word at a time.
+// Each test says whether any unit of the word passes; none says which.
+#ifndef ORBELIN_BASE_UNIT_WORDS_HPP_
+#define ORBELIN_BASE_UNIT_WORDS_HPP_
+
+#include <cstdint>
+#include <cstring>
+
+namespace orbelin::internal {
+
+inline constexpr std::uint64_t kUnitOnes = 0x0001000100010001ull;
+inline constexpr std::uint64_t kUnitTopBits = 0x8000800080008000ull;
+
+// The four units from units[0] on.
+inline std::uint64_t LoadUnits(const char16_t* units) noexcept {
+  std::uint64_t w;
+  std::memcpy(&w, units, sizeof w);
+  return w;
+}
+
+// Whether a unit is below n (n at most 0x8000): a unit below n borrows
+// through its top bit when n is subtracted from it, and no unit does unless
+// one is below n.
+constexpr bool HasUnitBelow(std::uint64_t w, char16_t n) noexcept {
+  return ((w - kUnitOnes * n) & ~w & kUnitTopBits) != 0;
+}
+// Whether a unit equals c: one that XOR with c leaves below 1.
+constexpr bool HasUnit(std::uint64_t w, char16_t c) noexcept {
+  return HasUnitBelow(w ^ (kUnitOnes * c), 1);
+}
+// Whether every unit is ASCII.
+constexpr bool AllAscii(std::uint64_t w) noexcept { return (w & 0xFF80FF80FF80FF80ull) == 0; }
+// Whether a unit is a surrogate, U+D800 to U+DFFF.
+constexpr bool HasSurrogate(std::uint64_t w) noexcept {
+  return HasUnit(w & 0xF800F800F800F800ull, 0xD800);
+}
+
+}  // namespace orbelin::internal
+
+#endif  // ORBELIN_BASE_UNIT_WORDS_HPP_
