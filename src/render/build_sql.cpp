@@ -669,32 +669,37 @@ class WithPlaceholders : public Base {
 
 }  // namespace
 
-ParameterizedStatement BuildParameterizedSQL(const BuilderState& s,
-                                             std::vector<std::size_t>* placeholders) {
+// Flattened as BuildSQL is.
+[[gnu::flatten]] ParameterizedStatement BuildParameterizedSQL(
+    const BuilderState& s, std::vector<std::size_t>* placeholders) {
   ParameterizedStatement result;
   WithPlaceholders<Measure> measure(s, &result);
   Render(measure, s);
   const std::size_t length = measure.length();
   result.parameters.reserve(measure.count());
-  result.text = WrittenText(length, [&](char16_t* first) {
-    WithPlaceholders<Write> write(s, &result, first, length);
-    write.ReportPlaceholders(placeholders, first);
-    Render(write, s);
-    write.CheckFull();
-  });
+  result.text = WrittenText(
+      length, [&](char16_t* first) __attribute__((flatten)) {
+        WithPlaceholders<Write> write(s, &result, first, length);
+        write.ReportPlaceholders(placeholders, first);
+        Render(write, s);
+        write.CheckFull();
+      });
   return result;
 }
 
-std::u16string BuildSQL(const BuilderState& s) {
+// Flattened, so that each pass is one function with the statement's parts
+// taken in.
+[[gnu::flatten]] std::u16string BuildSQL(const BuilderState& s) {
   // Every error is raised while measuring, before anything is allocated.
   Measure measure;
   Render(measure, s);
   const std::size_t length = measure.length();
-  return WrittenText(length, [&](char16_t* first) {
-    Write write(first, length);
-    Render(write, s);
-    write.CheckFull();
-  });
+  return WrittenText(
+      length, [&](char16_t* first) __attribute__((flatten)) {
+        Write write(first, length);
+        Render(write, s);
+        write.CheckFull();
+      });
 }
 
 std::u16string BuildSQLMeasuredShort(const BuilderState& s, std::size_t short_by) {
