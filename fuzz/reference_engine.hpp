@@ -8,11 +8,14 @@
 #ifndef ORBELIN_FUZZ_REFERENCE_ENGINE_HPP_
 #define ORBELIN_FUZZ_REFERENCE_ENGINE_HPP_
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "orbelin/enums.hpp"
+#include "orbelin/value.hpp"
+#include "orbelin/value_visit.hpp"
 #include "reference.hpp"
 #include "reference_text.hpp"
 
@@ -153,13 +156,32 @@ inline std::u16string EngineBooleanLiteral(bool b, std::int32_t engine) {
 
 // days: an automation date within years 1 to 9999 (others never become
 // parameters).
+// Access's #...# holds whole seconds; the other engines' date-times also
+// hold the microseconds a moment between two seconds has, as
+// Date::moment() reads them for a caller binding the parameter:
+// "10:30:00.25". A date made from a whole second has none, however coarsely
+// its year holds them.
+inline std::u16string MomentText(double days) {
+  const Value date = Value::Date(days);
+  if (Value::DateTime(ToChrono(date)).real() == days) return DateText(days);
+  const auto moment = orbelin::Date{days}.moment();
+  const auto second = std::chrono::floor<std::chrono::seconds>(moment);
+  const std::int64_t micro = (moment - second).count();
+  std::u16string text = DateText(Value::DateTime(second).real());
+  if (micro == 0) return text;
+  if (text.size() == 10) text += u" 00:00:00";
+  std::u16string digits = Padded(micro, 6);
+  while (digits.back() == u'0') digits.pop_back();
+  return text + u"." + digits;
+}
+
 inline std::u16string EngineDateLiteral(double days, std::int32_t engine) {
-  std::u16string text = DateText(days);  // YYYY-MM-DD or YYYY-MM-DD hh:mm:ss
+  if (engine == ENGINE_ACCESS_DAO || engine == ENGINE_ACCESS_ADO) {
+    return u"#" + DateText(days) + u"#";
+  }
+  std::u16string text = MomentText(days);  // YYYY-MM-DD[ hh:mm:ss[.ffffff]]
   const bool has_time = text.size() > 10;
   switch (engine) {
-    case ENGINE_ACCESS_DAO:
-    case ENGINE_ACCESS_ADO:
-      return u"#" + text + u"#";
     case ENGINE_SQLSERVER:
       // Forms that no language or date-format setting reads otherwise.
       if (has_time) return u"'" + text.substr(0, 10) + u"T" + text.substr(11) + u"'";

@@ -1,15 +1,19 @@
 // Texts, Booleans and dates written as literals that one engine reads back
 // as the value the caller gave, whatever the session's settings say.
+#include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/text_list.hpp"
 #include "base/value_list.hpp"
 #include "base/value_text.hpp"
 #include "orbelin/error.hpp"
 #include "orbelin/text.hpp"
+#include "orbelin/value_visit.hpp"
 #include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
 
@@ -185,6 +189,37 @@ bool HasYearOneToNineThousand(std::u16string_view text) noexcept {
   return text.size() >= 5 && text[4] == u'-' && text[0] != u'-' && text.substr(0, 4) != u"0000";
 }
 
+// Every date of the years 1 to 9999 lies within this many days of 1899-12-30
+// (9999-12-31 is day 2,958,465), well inside what Date::moment() reaches.
+constexpr double kDaysOfWritableYears = 3e6;
+
+// The text form of a moment between two seconds, "2026-12-22 10:30:00.25"
+// (the time written also at midnight, the fraction to the microsecond of
+// Date::moment(), which a caller binding the parameter reads, without
+// trailing zeros); empty for a moment on a second, which the text form
+// writes exactly.
+std::u16string FractionalTextForm(const Value& date) {
+  using namespace std::chrono;
+  if (!(std::fabs(date.real()) <= kDaysOfWritableYears)) return {};
+  // A date made from a whole second is that second, however coarsely its
+  // double holds the microseconds in its year.
+  if (Value::DateTime(ToChrono(date)).real() == date.real()) return {};
+  const sys_time<microseconds> moment = orbelin::Date{date.real()}.moment();
+  const sys_seconds second = floor<seconds>(moment);
+  std::int64_t micro = (moment - second).count();
+  if (micro == 0) return {};
+  std::u16string text;
+  AppendTextForm(text, Value::DateTime(second));
+  if (text.find(u' ') == std::u16string::npos) text.append(u" 00:00:00");
+  char16_t digits[6];
+  for (int i = 5; i >= 0; --i, micro /= 10) digits[i] = static_cast<char16_t>(u'0' + micro % 10);
+  std::size_t length = 6;
+  while (digits[length - 1] == u'0') --length;
+  text.push_back(u'.');
+  text.append(digits, length);
+  return text;
+}
+
 }  // namespace
 
 bool IsDelimiterLookalike(char16_t c) noexcept {
@@ -282,6 +317,10 @@ void CheckEngineDate(const Value& date) {
 std::u16string ProfileDate(const Value& date, const EngineProfile& p) {
   std::u16string text;
   AppendTextForm(text, date);  // "2026-12-22" or "2026-12-22 10:30:00"
+  if (p.date_time.keeps_fraction) {
+    std::u16string fractional = FractionalTextForm(date);
+    if (!fractional.empty()) text = std::move(fractional);
+  }
   if (p.checks_date_range && !HasYearOneToNineThousand(text)) FailValue();
   // A year beyond 9999 or before 1 makes the date longer, so the time is
   // found by its blank.

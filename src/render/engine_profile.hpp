@@ -81,6 +81,10 @@ struct DateForm {
   char16_t close;
   bool compact_date;        // a date without a time loses its "-": '20261222'
   char16_t time_separator;  // between the date and the time: ' ' or 'T'
+  // Whether a moment between two seconds keeps its fraction, to the
+  // microsecond ("10:30:00.25"), instead of the nearest second: a
+  // comparison must not move its bound.
+  bool keeps_fraction = false;
 };
 
 // Everything the renderer needs to know about one engine or dialect.
@@ -320,6 +324,8 @@ inline std::u16string_view EngineBoolean(bool value, Engine engine) noexcept {
 //                                    language and DATEFORMAT read alike)
 //   PostgreSQL  DATE '2026-12-22'   TIMESTAMP '2026-12-22 10:30:00'
 //   and MySQL
+// and, except in Access and the dialects, the microseconds of a moment
+// between two seconds: TIMESTAMP '2026-12-22 10:30:00.25'.
 // Throws Error 25080 for a year outside 1 to 9999 where the profile checks
 // the range, and Error 6 for a date too far out to have a text at all.
 std::u16string ProfileDate(const Value& date, const EngineProfile& profile);

@@ -20,6 +20,7 @@ namespace {
 
 constexpr DateForm kHashDate{u"#", u'#', false, u' '};
 constexpr DateForm kQuotedDate{u"'", u'\'', false, u' '};
+constexpr DateForm kQuotedMoment{u"'", u'\'', false, u' ', true};
 
 // The dialects' records keep clsOrbelin's output exactly: names bracketed
 // when they hold a blank, texts quoted as they are, no value refused.
@@ -177,7 +178,7 @@ constexpr EngineProfile kSqlServer{
     // The unseparated date and the ISO 8601 date-time with its "T" are the
     // two forms SQL Server reads alike under every language and DATEFORMAT.
     .date = {u"'", u'\'', true, u' '},
-    .date_time = {u"'", u'\'', false, u'T'},
+    .date_time = {u"'", u'\'', false, u'T', true},
     .checks_date_range = true,
     .wildcard = u'%',
     .single_wildcard = u'_',
@@ -216,7 +217,7 @@ constexpr EngineProfile kPostgreSql{
     .true_word = u"TRUE",
     .false_word = u"FALSE",
     .date = {u"DATE '", u'\'', false, u' '},
-    .date_time = {u"TIMESTAMP '", u'\'', false, u' '},
+    .date_time = {u"TIMESTAMP '", u'\'', false, u' ', true},
     .checks_date_range = true,
     .wildcard = u'%',
     .single_wildcard = u'_',
@@ -258,7 +259,7 @@ constexpr EngineProfile kMySql{
     .true_word = u"TRUE",
     .false_word = u"FALSE",
     .date = {u"DATE '", u'\'', false, u' '},
-    .date_time = {u"TIMESTAMP '", u'\'', false, u' '},
+    .date_time = {u"TIMESTAMP '", u'\'', false, u' ', true},
     .checks_date_range = true,
     .wildcard = u'%',
     .single_wildcard = u'_',
@@ -298,7 +299,7 @@ constexpr EngineProfile kSqlite{
     .true_word = u"1",
     .false_word = u"0",
     .date = kQuotedDate,
-    .date_time = kQuotedDate,
+    .date_time = kQuotedMoment,
     .checks_date_range = true,
     .wildcard = u'%',
     .single_wildcard = u'_',

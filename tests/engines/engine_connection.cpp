@@ -32,7 +32,13 @@ std::string DateText(const Date& d) {
 std::string DateTimeText(const DateTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, " %02d:%02d:%02d", t.hour, t.minute, t.second);
-  return DateText(t.date) + text;
+  std::string written = DateText(t.date) + text;
+  if (t.microsecond != 0) {
+    std::snprintf(text, sizeof text, ".%06d", t.microsecond);
+    written += text;
+    while (written.back() == '0') written.pop_back();
+  }
+  return written;
 }
 
 std::string DoubleText(double d) {

@@ -51,6 +51,7 @@ struct DateTime {
   int hour;
   int minute;
   int second;
+  int microsecond = 0;
 };
 
 struct Null {};
@@ -121,7 +122,8 @@ std::unique_ptr<EngineConnection> OpenSqlite(const std::string& path = ":memory:
 // failure messages: ('a', NULL)\n(...)
 std::string DescribeRows(const Rows& rows);
 
-// "2026-12-22" and "2026-12-22 10:30:00".
+// "2026-12-22" and "2026-12-22 10:30:00", with a fraction of a second
+// when there is one: "2026-12-22 10:30:00.25".
 std::string DateText(const Date& d);
 std::string DateTimeText(const DateTime& t);
 

@@ -38,6 +38,7 @@ MYSQL_TIME TimeOf(const DateTime& dt) {
   t.hour = static_cast<unsigned>(dt.hour);
   t.minute = static_cast<unsigned>(dt.minute);
   t.second = static_cast<unsigned>(dt.second);
+  t.second_part = static_cast<unsigned long>(dt.microsecond);
   t.time_type = MYSQL_TIMESTAMP_DATETIME;
   return t;
 }

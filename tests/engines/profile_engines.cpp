@@ -2,9 +2,11 @@
 // ParameterizedSQL with its Parameters bound, and comparing the two.
 #include "engines/profile_engines.hpp"
 
-#include <cstdio>
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include "orbelin/value_visit.hpp"
 
 namespace orbelin::engines {
 
@@ -33,12 +35,20 @@ Param ToParam(const Value& v) {
     case kDecimal:
       return ToUtf8(TextForm(v));
     case kDate: {
-      const std::string text = ToUtf8(TextForm(v));  // 2026-12-22[ 10:30:00]
-      DateTime t{};
-      const int parts = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.date.year, &t.date.month,
-                                    &t.date.day, &t.hour, &t.minute, &t.second);
-      if (parts == 3) return t.date;
-      return t;
+      // The moment to the microsecond, as a caller binding Date::moment()
+      // gets it.
+      using namespace std::chrono;
+      const auto moment = orbelin::Date{v.real()}.moment();
+      const auto day = floor<days>(moment);
+      const year_month_day ymd{day};
+      const hh_mm_ss<microseconds> time{moment - day};
+      const engines::Date date{static_cast<int>(ymd.year()),
+                               static_cast<int>(unsigned(ymd.month())),
+                               static_cast<int>(unsigned(ymd.day()))};
+      if (moment == day) return date;
+      return DateTime{
+          date, static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count())};
     }
     default:
       throw EngineError("a parameter of kind " + std::to_string(v.kind()) + " has no driver form");

@@ -6,6 +6,7 @@
 // as SQL and as ParameterizedSQL with Parameters bound.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,52 @@ TEST_P(ValueLiteralTest, DatesInDateTimestampAndTextColumns) {
       EXPECT_EQ(QueryBoth(*db_, b), want);
     }
   }
+}
+
+// Moments to the microsecond compare as the moment given, not as the nearest
+// second: a DELETE of what is older than now must not reach half a second
+// into the future. Rows 1-4 are 10:30:00, :00.25, :00.75 and :01 of
+// 2026-12-22; row 5 is 23:59:59.75 and row 6 00:00:00.25 the next day.
+TEST_P(ValueLiteralTest, MomentsKeepTheirFractionOfASecond) {
+  using namespace std::chrono;
+  const char* timestamp = engine() == Engine::kMySql    ? "DATETIME(6)"
+                          : engine() == Engine::kSqlite ? "TEXT"
+                                                        : "TIMESTAMP(6)";
+  db_->Exec("DROP TABLE IF EXISTS lit_dates");
+  db_->Exec(std::string("CREATE TABLE lit_dates (id INTEGER, ts ") + timestamp + ")");
+  const sys_days day = 2026y / 12 / 22;
+  const auto at = [](sys_time<microseconds> moment) { return Value(moment); };
+  const Value t0 = at(day + 10h + 30min), t25 = at(day + 10h + 30min + 250ms),
+              t50 = at(day + 10h + 30min + 500ms), t75 = at(day + 10h + 30min + 750ms),
+              t100 = at(day + 10h + 30min + 1s), late = at(day + 23h + 59min + 59s + 750ms),
+              later = at(day + 24h + 250ms), latest = at(day + 23h + 59min + 59s + 500ms);
+  const auto columns = {Value(u"id"), Value(u"ts")};
+  InsertRows(u"lit_dates", columns, {Value(1), t0}, {Value(2), t25});
+  InsertRows(u"lit_dates", columns, {Value(3), t75}, {Value(4), t100});
+  InsertRows(u"lit_dates", columns, {Value(5), late}, {Value(6), later});
+  const struct {
+    CLAUSE_OPERATOR op;
+    const Value& value;
+    Rows ids;
+  } cases[] = {
+      {CLAUSE_EQUALS, t25, {{"2"}}},
+      {CLAUSE_LESSTHAN, t25, {{"1"}}},
+      {CLAUSE_LESSTHANOREQUAL, t50, {{"1"}, {"2"}}},
+      {CLAUSE_GREATERTHAN, t50, {{"3"}, {"4"}, {"5"}, {"6"}}},
+      {CLAUSE_EQUALS, late, {{"5"}}},
+      {CLAUSE_GREATERTHAN, latest, {{"5"}, {"6"}}},
+      {CLAUSE_EQUALS, later, {{"6"}}},
+  };
+  for (const auto& c : cases) {
+    clsOrbelinEx b = Where(u"lit_dates", u"ts", c.value, c.op);
+    SCOPED_TRACE(ToUtf8(b.SQL()));
+    EXPECT_EQ(QueryBoth(*db_, b), c.ids);
+  }
+  clsOrbelinEx del = Builder(GetParam());
+  del.StatementType(TYPE_DELETE);
+  del.AddTable(u"lit_dates");
+  del.AddSimpleWhereClause(u"ts", t50, {}, CLAUSE_LESSTHAN);
+  EXPECT_EQ(ChangeBoth(*db_, del, "SELECT id FROM lit_dates ORDER BY id"), 2);
 }
 
 Value DecimalValue(std::uint64_t magnitude, std::uint8_t scale, bool negative) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
@@ -370,6 +371,38 @@ TEST(EngineDate, EachEngineItsOwnForm) {
     EXPECT_EQ(Show(EngineDate(midnight, c.engine)), Show(c.date));
     EXPECT_EQ(Show(EngineDate(first, c.engine)), Show(c.first));
   }
+}
+
+// A moment between two seconds keeps its microseconds where the engine's
+// date-time holds them, so that a bound is not moved to the nearest second;
+// Access's #...# and the dialects of clsOrbelin keep the nearest second.
+TEST(EngineDate, MomentsBetweenSecondsKeepTheirFraction) {
+  using namespace std::chrono;
+  const sys_days day = 2026y / 12 / 22;
+  const Value quarter(sys_time<microseconds>(day + 10h + 30min + 250ms));
+  const Value past_midnight(sys_time<microseconds>(day + 1us));
+  const Value before_midnight(sys_time<microseconds>(day + 23h + 59min + 59s + 750ms));
+  const struct {
+    Engine engine;
+    const char16_t *quarter, *past_midnight, *before_midnight;
+  } cases[] = {
+      {Engine::kAccessDao, u"#2026-12-22 10:30:00#", u"#2026-12-22#", u"#2026-12-23#"},
+      {Engine::kSqlServer, u"'2026-12-22T10:30:00.25'", u"'2026-12-22T00:00:00.000001'",
+       u"'2026-12-22T23:59:59.75'"},
+      {Engine::kPostgreSql, u"TIMESTAMP '2026-12-22 10:30:00.25'",
+       u"TIMESTAMP '2026-12-22 00:00:00.000001'", u"TIMESTAMP '2026-12-22 23:59:59.75'"},
+      {Engine::kMySql, u"TIMESTAMP '2026-12-22 10:30:00.25'",
+       u"TIMESTAMP '2026-12-22 00:00:00.000001'", u"TIMESTAMP '2026-12-22 23:59:59.75'"},
+      {Engine::kSqlite, u"'2026-12-22 10:30:00.25'", u"'2026-12-22 00:00:00.000001'",
+       u"'2026-12-22 23:59:59.75'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(EngineLabel(c.engine));
+    EXPECT_EQ(Show(EngineDate(quarter, c.engine)), Show(c.quarter));
+    EXPECT_EQ(Show(EngineDate(past_midnight, c.engine)), Show(c.past_midnight));
+    EXPECT_EQ(Show(EngineDate(before_midnight, c.engine)), Show(c.before_midnight));
+  }
+  EXPECT_EQ(Show(DateLiteral(quarter, SQL_TYPE_ANSI)), Show(u"'2026-12-22 10:30:00'"));
 }
 
 TEST(EngineDate, YearsTheFormsCannotCarry) {
