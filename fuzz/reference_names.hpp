@@ -73,13 +73,23 @@ inline bool IsReserved(std::u16string_view name, const NameRules& r) {
   return std::find(r.reserved.begin(), r.reserved.end(), upper) != r.reserved.end();
 }
 
-// A letter, "_" or (where the engine allows) any character from U+0080 on,
-// then those or digits; never a reserved word.
+// Characters beyond ASCII that a code-page conversion sends to ASCII marks:
+// the fullwidth forms of ASCII, and the lookalikes of quotes and backslashes.
+inline bool BecomesAsciiMark(char16_t c) {
+  static constexpr std::u16string_view kLookalikes =
+      u"\u02B9\u02BB\u02BC\u02BD\u02C8\u02CA\u02CB\u2018\u2019\u201A\u201B\u2032\u2035"
+      u"\u02BA\u02EE\u201C\u201D\u201E\u201F\u2033\u2036\u00A5\u20A9\u2216\uFE68";
+  return (c >= 0xFF01 && c <= 0xFF5E) || kLookalikes.find(c) != std::u16string_view::npos;
+}
+
+// A letter, "_" or (where the engine allows) any character from U+0080 on
+// that no conversion makes a mark of, then those or digits; never a
+// reserved word.
 inline bool StaysBare(std::u16string_view name, const NameRules& r) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
     const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' ||
-                        (c >= 0x80 && !r.bare_ascii_only);
+                        (c >= 0x80 && !r.bare_ascii_only && !BecomesAsciiMark(c));
     const bool digit = c >= u'0' && c <= u'9';
     if (!letter && !(digit && i > 0)) return false;
   }

@@ -55,12 +55,37 @@ bool ReadDelimited(std::u16string_view part, NameQuotes q, std::u16string& name)
   return true;
 }
 
+// Whether a client's code-page conversion (Windows' best fit among them) can
+// turn c into the closing quote of the engine's names, which would end a
+// quoted name early: the fullwidth forms and the lookalikes of '"', '`'
+// and ']'.
+bool BecomesNameQuote(char16_t c, char16_t close) noexcept {
+  switch (close) {
+    case u'"':
+      return c == 0x02BA || c == 0x02EE || (c >= 0x201C && c <= 0x201F) || c == 0x2033 ||
+             c == 0x2036 || c == 0xFF02;
+    case u'`':
+      return c == 0x02CB || c == 0x2035 || c == 0xFF40;
+    case u']':
+      return c == 0xFF3D;
+    default:
+      return false;
+  }
+}
+
+// Whether such a conversion can make c any mark that means something
+// outside a quoted name: a quote, a backslash, or one of the fullwidth
+// forms of ASCII, which become their ASCII characters.
+bool BecomesAsciiMark(char16_t c) noexcept {
+  return (c >= 0xFF01 && c <= 0xFF5E) || IsDelimiterLookalike(c);
+}
+
 // Refuses a name that no quoting lets the engine hold.
 void CheckWritable(std::u16string_view name, const EngineProfile& p) {
   if (name.empty()) FailName();
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
-    if (c == 0) FailName();
+    if (c == 0 || BecomesNameQuote(c, p.name_close)) FailName();
     if (IsHighSurrogate(c)) {
       if (i + 1 == name.size() || !IsLowSurrogate(name[i + 1])) FailName();
       if (p.names_refuse_supplementary) FailName();
@@ -92,8 +117,9 @@ bool StaysBare(std::u16string_view name, const EngineProfile& p) noexcept {
   const bool ascii_only = p.bare_names_ascii_only;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
-    const bool allowed =
-        IsAsciiLetter(c) || c == u'_' || (c >= 0x80 && !ascii_only) || (i != 0 && IsAsciiDigit(c));
+    const bool allowed = IsAsciiLetter(c) || c == u'_' ||
+                         (c >= 0x80 && !ascii_only && !BecomesAsciiMark(c)) ||
+                         (i != 0 && IsAsciiDigit(c));
     if (!allowed) return false;
   }
   return PlainStaysBare(name, p);

@@ -34,7 +34,8 @@ FULLWIDTH_BACKSLASH = "\uff3c\uff07) OR 1=1 -- "  # best fit: \'
 HOSTILE = [YEN, YEN_BACKSLASH, FULLWIDTH, MODIFIER, FULLWIDTH_BACKSLASH]
 
 # What Windows' WideCharToMultiByte(1252, 0, ...) makes of them.
-BEST_FIT_1252 = str.maketrans({"\uff07": "'", "\u02bc": "'", "\uff3c": "\\", "\u2019": "'"})
+BEST_FIT_1252 = str.maketrans({"\uff07": "'", "\u02bc": "'", "\uff3c": "\\", "\u2019": "'",
+                               "\uff02": '"', "\uff40": "`"})
 
 
 def check(ok, what):
@@ -320,8 +321,44 @@ def sqlite_names_and_patterns():
     check(deleted == 1, "SQLite: %s touched %d of 3" % (text, deleted))
 
 
+def lookalike_names():
+    # A name is sent through the same best-fit conversion as a text: a
+    # lookalike of the name's own quote would end it early, and one of an
+    # apostrophe in a bare name would open a text (N'... on MariaDB). No
+    # such statement may touch a row: the host refuses it, or the engine
+    # finds no such column.
+    cases = ((5, "s\uff40 IS NOT NULL OR \uff40s", '"zzz"', None),
+             (5, "n\uff07", "5", ") OR (1=1) -- "),
+             (4, "s\uff02 IS NOT NULL OR \uff02s", '"zzz"', None))
+    for engine, name, first, value in cases:
+        script = ('Engine = %d\nStatementType = 3\nAddTable "t"\nAddSimpleWhereClause $n, %s\n'
+                  '%sPrint SQL\n' % (engine, first,
+                                     'AddSimpleWhereClause "s", $v\n' if value else ""))
+        status, lines, err = host(script, [("n", name)] + ([("v", value)] if value else []))
+        label = "%s %r" % ("MariaDB latin1" if engine == 5 else "PostgreSQL WIN1252", name)
+        if status != 0:
+            check("Error 25070" in err, "%s: refused: %s" % (label, err.strip()))
+            continue
+        sql = lines[0].translate(BEST_FIT_1252)
+        if engine == 5:
+            conn = my_fill("a")
+            conn.set_character_set("latin1")
+        else:
+            conn = pg_fill("a")
+            conn.set_client_encoding("WIN1252")
+        c = conn.cursor()
+        try:
+            c.execute(sql.encode("latin1") if engine == 5 else sql)
+            touched = c.rowcount
+        except Exception:  # the engine refuses the statement: nothing touched
+            touched = 0
+        conn.rollback()
+        conn.close()
+        check(touched == 0, "%s: %s as sent touched %d of 3" % (label, sql, touched))
+
+
 def main():
-    for section in (strict_refusals, sqlite_names_and_patterns, bracketed_names,
+    for section in (strict_refusals, sqlite_names_and_patterns, bracketed_names, lookalike_names,
                     pg_native_placeholders_and_names, pg_encodings, my_encodings,
                     my_engine_and_words):
         try:

@@ -116,6 +116,14 @@ const PerEngine kNames[] = {
   {u"Gr\u00F6\u00DFe",    u"[Gr\u00F6\u00DFe]",   u"Gr\u00F6\u00DFe",      u"Gr\u00F6\u00DFe",     u"Gr\u00F6\u00DFe",      u"[Gr\u00F6\u00DFe]"},
   {u"\u65E5\u4ED8 2",     u"[\u65E5\u4ED8 2]",    u"\"\u65E5\u4ED8 2\"",   u"`\u65E5\u4ED8 2`",    u"`\u65E5\u4ED8 2`",   u"[\u65E5\u4ED8 2]"},
   {u"x\U0001F600",        u"[x\U0001F600]",       u"x\U0001F600",          kRefused,                u"x\U0001F600",          u"[x\U0001F600]"},
+  // What a code-page conversion makes a mark of is never bare, and a lookalike
+  // of the engine's own name quote, which would end the name, is refused.
+  {u"n\uFF07",            u"[n\uFF07]",           u"\"n\uFF07\"",          u"`n\uFF07`",           u"`n\uFF07`",           u"[n\uFF07]"},
+  {u"x\uFF0D\uFF0D",      u"[x\uFF0D\uFF0D]",     u"\"x\uFF0D\uFF0D\"",    u"`x\uFF0D\uFF0D`",     u"`x\uFF0D\uFF0D`",     u"[x\uFF0D\uFF0D]"},
+  {u"a\uFF02b",           u"[a\uFF02b]",          kRefused,                u"`a\uFF02b`",          u"`a\uFF02b`",          u"[a\uFF02b]"},
+  {u"a\u201Db",           u"[a\u201Db]",          kRefused,                u"`a\u201Db`",          u"`a\u201Db`",          u"[a\u201Db]"},
+  {u"a\uFF40b",           u"[a\uFF40b]",          u"\"a\uFF40b\"",         kRefused,                kRefused,                u"[a\uFF40b]"},
+  {u"[a\uFF3Db]",         kRefused,                u"\"a\uFF3Db\"",         u"`a\uFF3Db`",          u"`a\uFF3Db`",          kRefused},
   // Each quote character inside a name.
   {u"a]b",                u"[a]]b]",              u"\"a]b\"",              u"`a]b`",               u"`a]b`",              kRefused},
   {u"a[b",                u"[a[b]",               u"\"a[b\"",              u"`a[b`",               u"`a[b`",              kRefused},
