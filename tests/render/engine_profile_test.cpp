@@ -411,6 +411,10 @@ TEST(EngineDate, MomentsBetweenSecondsKeepTheirFraction) {
     EXPECT_EQ(Show(EngineDate(before_midnight, c.engine)), Show(c.before_midnight));
   }
   EXPECT_EQ(Show(DateLiteral(quarter, SQL_TYPE_ANSI)), Show(u"'2026-12-22 10:30:00'"));
+  // Before 1899-12-30 the time of day still counts from midnight.
+  const Value long_ago(sys_time<microseconds>(sys_days(1800y / 1 / 1) + 10h + 30min + 250ms));
+  EXPECT_EQ(Show(EngineDate(long_ago, Engine::kPostgreSql)),
+            Show(u"TIMESTAMP '1800-01-01 10:30:00.25'"));
 }
 
 TEST(EngineDate, YearsTheFormsCannotCarry) {
