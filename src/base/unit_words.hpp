@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace orbelin::internal {
 
@@ -34,6 +35,30 @@ constexpr bool AllAscii(std::uint64_t w) noexcept { return (w & 0xFF80FF80FF80FF
 // Whether a unit is a surrogate, U+D800 to U+DFFF.
 constexpr bool HasSurrogate(std::uint64_t w) noexcept {
   return HasUnit(w & 0xF800F800F800F800ull, 0xD800);
+}
+
+// Whether any unit of s passes test, which takes four units at a time in a
+// word; the units past a multiple of four are tested in the last four again,
+// and a text of fewer than four a unit at a time (unit_test).
+template <typename WordTest, typename UnitTest>
+bool AnyUnit(std::u16string_view s, WordTest word_test, UnitTest unit_test) noexcept {
+  const std::size_t n = s.size();
+  if (n < 4) {
+    for (char16_t c : s) {
+      if (unit_test(c)) return true;
+    }
+    return false;
+  }
+  for (std::size_t i = 0; i + 4 <= n; i += 4) {
+    if (word_test(LoadUnits(s.data() + i))) return true;
+  }
+  return n % 4 != 0 && word_test(LoadUnits(s.data() + n - 4));
+}
+
+// Whether s holds c.
+inline bool ContainsUnit(std::u16string_view s, char16_t c) noexcept {
+  return AnyUnit(
+      s, [c](std::uint64_t w) { return HasUnit(w, c); }, [c](char16_t u) { return u == c; });
 }
 
 }  // namespace orbelin::internal

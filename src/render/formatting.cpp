@@ -7,6 +7,7 @@
 
 #include "base/text_list.hpp"
 #include "base/text_util.hpp"
+#include "base/unit_words.hpp"
 #include "base/value_list.hpp"
 #include "base/value_text.hpp"
 #include "orbelin/enums.hpp"
@@ -15,50 +16,7 @@
 namespace orbelin::internal {
 namespace {
 
-// Names are searched four 16-bit units at a time. A unit below n borrows
-// through its top bit when n is subtracted from it, and no unit does unless
-// one is below n; a unit equal to c is one that XOR with c leaves below 1.
-constexpr std::uint64_t kUnitOnes = 0x0001000100010001ull;
-constexpr std::uint64_t kUnitTopBits = 0x8000800080008000ull;
-
-bool HasUnitBelow(std::uint64_t w, char16_t n) noexcept {
-  return ((w - kUnitOnes * n) & ~w & kUnitTopBits) != 0;
-}
-
-// Whether any unit of s passes test, which takes four units at a time in a
-// word; the units past a multiple of four are tested in the last four again.
-template <typename WordTest, typename UnitTest>
-bool AnyUnit(std::u16string_view s, WordTest word_test, UnitTest unit_test) noexcept {
-  const std::size_t n = s.size();
-  if (n < 4) {
-    for (char16_t c : s) {
-      if (unit_test(c)) return true;
-    }
-    return false;
-  }
-  std::uint64_t w;
-  for (std::size_t i = 0; i + 4 <= n; i += 4) {
-    std::memcpy(&w, s.data() + i, sizeof w);
-    if (word_test(w)) return true;
-  }
-  if (n % 4 == 0) return false;
-  std::memcpy(&w, s.data() + n - 4, sizeof w);
-  return word_test(w);
-}
-
-bool Contains(std::u16string_view s, char16_t c) noexcept {
-  return AnyUnit(
-      s, [c](std::uint64_t w) { return HasUnitBelow(w ^ (kUnitOnes * c), 1); },
-      [c](char16_t u) { return u == c; });
-}
-
-// Whether s holds a character below "/", as blanks, "(" and "." are. Names
-// seldom do.
-bool HasCharBelowSlash(std::u16string_view s) noexcept {
-  return AnyUnit(
-      s, [](std::uint64_t w) { return HasUnitBelow(w, u'/'); },
-      [](char16_t u) { return u < u'/'; });
-}
+bool Contains(std::u16string_view s, char16_t c) noexcept { return ContainsUnit(s, c); }
 
 // Texts up to this long are quoted a character at a time (AppendQuoted).
 constexpr std::size_t kShortQuotedText = 32;
@@ -151,12 +109,7 @@ template <typename Out>
 }  // namespace
 
 template <typename Out>
-void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) {
-  // Most names hold no blank, "(" or ".": they stand as they are.
-  if (!HasCharBelowSlash(name)) {
-    out.append(name);
-    return;
-  }
+void AppendMarkedName(Out& out, std::u16string_view name, bool auto_bracket) {
   const unsigned marks = MarksOf(name);
   if ((marks & kDot) == 0) {
     // A plain name is judged trimmed, and only "(" or a leading "[" keeps it
@@ -198,8 +151,7 @@ bool IsPlainAsciiUnit(char16_t c) noexcept {
   return static_cast<char16_t>(c - 1) < 0x7F && c != u'\\';
 }
 bool IsPlainAsciiWord(std::uint64_t w) noexcept {
-  return (w & 0xFF80FF80FF80FF80ull) == 0 && !HasUnitBelow(w, 1) &&
-         !HasUnitBelow(w ^ (kUnitOnes * u'\\'), 1);
+  return AllAscii(w) && !HasUnitBelow(w, 1) && !HasUnit(w, u'\\');
 }
 
 // A short text quoted (after prefix, unless 0) straight into room for the
@@ -225,7 +177,7 @@ bool AppendShortQuoted(Out& out, std::u16string_view text, char16_t prefix) {
     if constexpr (kPlainOnly) {
       if (!IsPlainAsciiWord(w)) return false;
     }
-    if (HasUnitBelow(w ^ (kUnitOnes * u'\''), 1)) {
+    if (HasUnit(w, u'\'')) {
       for (int k = 0; k < 4; ++k) copy_unit(from[k]);
     } else {
       std::memcpy(p, &w, sizeof w);
@@ -282,9 +234,9 @@ std::u16string QuoteText(std::u16string_view text) {
   return out;
 }
 
-template void AppendFormattedName(std::u16string&, std::u16string_view, bool);
-template void AppendFormattedName(TextBuffer&, std::u16string_view, bool);
-template void AppendFormattedName(TextList::Chars&, std::u16string_view, bool);
+template void AppendMarkedName(std::u16string&, std::u16string_view, bool);
+template void AppendMarkedName(TextBuffer&, std::u16string_view, bool);
+template void AppendMarkedName(TextList::Chars&, std::u16string_view, bool);
 template void AppendQuoted(std::u16string&, std::u16string_view);
 template void AppendQuoted(TextBuffer&, std::u16string_view);
 template void AppendQuoted(TextList::Chars&, std::u16string_view);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/small_vector.hpp"
+#include "base/unit_words.hpp"
 #include "orbelin/enums.hpp"
 #include "orbelin/value.hpp"
 
@@ -26,8 +27,20 @@ using TextBuffer = SmallVector<char16_t, 128>;
 // Throws Error 6 for a name with 32767 or more dots.
 // The Append forms add the text to out, a std::u16string or a TextBuffer.
 std::u16string FormatName(std::u16string_view name, bool auto_bracket);
+// The names that hold a character below "/" (a blank, "(", "." and the like).
 template <typename Out>
-void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket);
+void AppendMarkedName(Out& out, std::u16string_view name, bool auto_bracket);
+template <typename Out>
+inline void AppendFormattedName(Out& out, std::u16string_view name, bool auto_bracket) {
+  // Most names hold none: they stand as they are, without a call.
+  if (!AnyUnit(
+          name, [](std::uint64_t w) { return HasUnitBelow(w, u'/'); },
+          [](char16_t c) { return c < u'/'; })) {
+    out.append(name);
+    return;
+  }
+  AppendMarkedName(out, name, auto_bracket);
+}
 
 // The column text of AddField, AddOrderClause and AddSimpleWhereClause:
 // FormatName(table) + "." + FormatName(field) when table is not "" (untrimmed
