@@ -109,7 +109,11 @@ class ORBELIN_EXPORT clsOrbelinEx : public clsOrbelin {
   //     NullComparisons, which asks with IS NULL);
   //   25100 "Pattern matches every value" for a LIKE, STARTWITH or ENDWITH
   //     text whose pattern has no literal character once escaped;
-  //   25110 "Condition is blank" for AddComplexWhereClause of blanks.
+  //   25110 "Condition is blank" for AddComplexWhereClause of blanks;
+  //   25140 "Column is not a name" for an AddSimpleWhereClause column (or
+  //     its table) that would be written as SQL rather than as a name: a
+  //     part the writer keeps as given, such as one with a parenthesis
+  //     ("1=1) OR (id"), or, with AutoBracket off, any text outside quotes.
   bool Strict() const;
   void Strict(bool on);
 

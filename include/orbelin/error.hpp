@@ -45,6 +45,7 @@ inline constexpr std::int32_t kErrPatternMatchesAll = 25100;      // "Pattern ma
 inline constexpr std::int32_t kErrBlankCondition = 25110;         // "Condition is blank"
 inline constexpr std::int32_t kErrNotEnumerationMember =
     25120;  // "Number is not a member of its enumeration"
+inline constexpr std::int32_t kErrColumnNotAName = 25140;  // "Column is not a name"
 // clsOrbelinEx: Engine (or SQLType, which sets it back to generic) changed
 // once parts of the statement are recorded in the forms of the engine before.
 inline constexpr std::int32_t kErrEngineFixedByRecordedParts =

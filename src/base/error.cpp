@@ -60,6 +60,8 @@ const char16_t* StandardDescription(std::int32_t number) noexcept {
       return u"Number is not a member of its enumeration";
     case kErrEngineFixedByRecordedParts:
       return u"Engine cannot change once the statement has parts";
+    case kErrColumnNotAName:
+      return u"Column is not a name";
     default:
       return u"";
   }

@@ -165,6 +165,14 @@ template <bool kExtended, typename Arg>
   auto condition = [&](internal::ConditionList::Chars& out) {
     [[maybe_unused]] const std::size_t start = out.size();
     internal::AppendStateColumn(out, FieldName, TableName, s);
+    // Strict: the column must read as a name, not as SQL the writer kept
+    // as given ("1=1) OR (id" would make the condition match every row).
+    if (s.strict) [[unlikely]] {
+      const std::u16string_view column(out.data() + start, out.size() - start);
+      if (!internal::IsWrittenName(column, internal::ProfileOf(s))) {
+        throw Error::FromNumber(kErrColumnNotAName);
+      }
+    }
 
     // Only LIKE falls back to "=" for a value that is not text, and the caller
     // sees the change even if the call fails further on. The starts-with and

@@ -297,6 +297,35 @@ void AppendIdentifierColumn(Out& out, std::u16string_view field, std::u16string_
   }
 }
 
+bool IsWrittenName(std::u16string_view written, const EngineProfile& p) noexcept {
+  std::size_t i = 0;
+  while (true) {
+    // One part: quoted, or a bare word.
+    if (i < written.size() && written[i] == p.name_open) {
+      for (++i;; ++i) {
+        if (i == written.size()) return false;  // never closed
+        if (written[i] != p.name_close) continue;
+        if (p.name_doubles_close && i + 1 < written.size() && written[i + 1] == p.name_close) {
+          ++i;
+          continue;
+        }
+        ++i;
+        break;
+      }
+    } else {
+      const std::size_t begin = i;
+      while (i < written.size() && (IsAsciiLetter(written[i]) || IsAsciiDigit(written[i]) ||
+                                    written[i] == u'_' || written[i] >= 0x80)) {
+        ++i;
+      }
+      if (i == begin || IsAsciiDigit(written[begin])) return false;
+    }
+    if (i == written.size()) return true;
+    if (written[i] != u'.') return false;
+    ++i;
+  }
+}
+
 std::u16string ProfileName(std::u16string_view name, const EngineProfile& profile,
                            bool auto_bracket) {
   std::u16string out;

@@ -225,6 +225,13 @@ inline void AppendProfileName(Out& out, std::u16string_view name, const EnginePr
 std::u16string ProfileName(std::u16string_view name, const EngineProfile& profile,
                            bool auto_bracket);
 
+// Whether a column text as written reads as a name: dotted parts, each in the
+// profile's name quotes (a closing quote inside doubled where the profile
+// doubles it) or a bare word of ASCII letters, digits, "_" and characters
+// beyond ASCII that does not start with a digit. What the writers keep as
+// the caller wrote it, such as an expression with a parenthesis, is not.
+bool IsWrittenName(std::u16string_view written, const EngineProfile& profile) noexcept;
+
 // Whether two written names, equal in any letter case, name the same table
 // for the profile: always, unless quoted_names_keep_case, where each dotted
 // part quoted in the engine's quotes compares exactly and every other part

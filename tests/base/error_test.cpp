@@ -43,6 +43,7 @@ TEST(Error, EveryNumberHasItsDescription) {
       {kErrBlankCondition, u"Condition is blank"},
       {kErrNotEnumerationMember, u"Number is not a member of its enumeration"},
       {kErrEngineFixedByRecordedParts, u"Engine cannot change once the statement has parts"},
+      {kErrColumnNotAName, u"Column is not a name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);

@@ -747,6 +747,54 @@ TEST(Strict, RefusesConditionsThatMatchEverythingOrCannotRun) {
   }
 }
 
+// A condition's column (and its table) must read as a name under Strict:
+// what the writer keeps as the caller wrote it is SQL, and "1=1) OR (id"
+// would make a DELETE match every row. Strict off writes it as ever.
+TEST(Strict, RefusesAColumnThatWouldBeWrittenAsSql) {
+  struct Case {
+    const char* field;
+    const char* table;
+    bool auto_bracket;
+    bool refused;
+  };
+  const Case kCases[] = {
+      {"Age", "", true, false},
+      {"Last Name", "", true, false},
+      {"Order ID", "Order Details", true, false},
+      {"Orders.Order ID", "", true, false},
+      {"select", "", true, false},  // a reserved word, quoted
+      {"\u00C9t\u00E9", "", true, false},
+      {"[1=1) OR (id]", "", true, false},  // one column, in brackets
+      {"1=1) OR (id", "", true, true},
+      {"Count(id)", "", true, true},
+      {"id", "t) OR (1=1", true, true},
+      {"Orders.Total(x)", "", true, true},
+      {"Last Name", "", false, true},  // AutoBracket off: written as given
+      {"Age", "", false, false},
+  };
+  const ENGINE_TYPE kEngines[] = {ENGINE_GENERIC,   ENGINE_ACCESS_DAO, ENGINE_ACCESS_ADO,
+                                  ENGINE_SQLSERVER, ENGINE_POSTGRESQL, ENGINE_MYSQL,
+                                  ENGINE_SQLITE};
+  for (const ENGINE_TYPE engine : kEngines) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.field) + " / " + c.table + " on engine " + std::to_string(engine));
+      for (bool strict : {false, true}) {
+        clsOrbelinEx b;
+        b.Engine(engine);
+        b.AutoBracket(c.auto_bracket);
+        b.StatementType(TYPE_DELETE);
+        b.AddTable(u"t");
+        b.Strict(strict);
+        const internal::BuilderState before = internal::StateAccess::Of(b);
+        const std::int32_t error = ErrorOf(
+            [&] { b.AddSimpleWhereClause(FromUtf8(c.field), Value(5), FromUtf8(c.table)); });
+        EXPECT_EQ(error, strict && c.refused ? kErrColumnNotAName : 0);
+        if (error != 0) EXPECT_EQ(internal::StateAccess::Of(b), before);
+      }
+    }
+  }
+}
+
 TEST(Strict, EmptyValueWithNullComparisonsAsksForNullAndRecordedConditionsAreNotJudgedAgain) {
   clsOrbelinEx b;
   b.StatementType(TYPE_DELETE);

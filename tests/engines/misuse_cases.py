@@ -255,6 +255,15 @@ def strict_refusals():
         script = "Strict = True\nEngine = 4\nStatementType = 3\nAddTable \"notes\"\n" + call + "Print SQL\n"
         status, lines, err = host(script, args)
         check(status == 1 and lines == [], "Strict refuses %s: %s" % (call.strip(), err.strip()))
+    # A column the writer would keep as SQL (its parentheses make it an
+    # expression: the DELETE would match every row) is no name: on every
+    # engine Strict refuses it.
+    for engine in (0, 3, 4, 5, 6):
+        script = ("Strict = True\nEngine = %d\nStatementType = 3\nAddTable \"notes\"\n"
+                  "AddSimpleWhereClause $c, 5\nPrint SQL\n" % engine)
+        status, lines, err = host(script, [("c", "1=1) OR (id")])
+        check(status == 1 and lines == [] and "Error 25140" in err,
+              "Engine %d: Strict refuses a column written as SQL: %s" % (engine, err.strip()))
 
 
 def bracketed_names():

@@ -58,7 +58,7 @@ inline constexpr ParamInfo kParameterStylePut[] = {Put(T::kEnum, kParameterStyle
 inline constexpr const char16_t* kStrictHelp =
     u"Refuse a statement that does more than asked (errors 25040-25060) and a condition "
     u"that matches every row or cannot run (25090 no value, 25100 pattern of wildcards only, "
-    u"25110 blank condition, 25120 number outside its enumeration)";
+    u"25110 blank condition, 25120 number outside its enumeration, 25140 column written as SQL)";
 
 // Slots continue after _clsOrbelin's 33.
 inline constexpr MemberInfo kMembers[] = {
