@@ -165,14 +165,6 @@ template <bool kExtended, typename Arg>
   auto condition = [&](internal::ConditionList::Chars& out) {
     [[maybe_unused]] const std::size_t start = out.size();
     internal::AppendStateColumn(out, FieldName, TableName, s);
-    // Strict: the column must read as a name, not as SQL the writer kept
-    // as given ("1=1) OR (id" would make the condition match every row).
-    if (s.strict) [[unlikely]] {
-      const std::u16string_view column(out.data() + start, out.size() - start);
-      if (!internal::IsWrittenName(column, internal::ProfileOf(s))) {
-        throw Error::FromNumber(kErrColumnNotAName);
-      }
-    }
 
     // Only LIKE falls back to "=" for a value that is not text, and the caller
     // sees the change even if the call fails further on. The starts-with and
@@ -269,6 +261,7 @@ void AddCondition(internal::BuilderState& s, std::u16string_view FieldName, cons
     const ValueKind kind = v.kind();
     internal::CheckStrictCondition(s, kind, kind == kText ? std::u16string_view(v.text()) : u"",
                                    Op ? *Op : kDefaultOp, Logic);
+    internal::CheckStrictColumn(s, FieldName, TableName);
   }
   // Only a clsOrbelinEx keeps parameters, and only it has the settings the
   // extended path reads.

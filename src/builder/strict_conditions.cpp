@@ -51,6 +51,14 @@ void CheckStrictCondition(const BuilderState& s, ValueKind kind, std::u16string_
   }
 }
 
+void CheckStrictColumn(const BuilderState& s, std::u16string_view field,
+                       std::u16string_view table) {
+  if (!s.strict) return;
+  TextBuffer column;
+  AppendStateColumn(column, field, table, s);
+  if (!IsWrittenName(column, ProfileOf(s))) throw Error::FromNumber(kErrColumnNotAName);
+}
+
 void CheckStrictClause(const BuilderState& s, std::u16string_view clause, std::int32_t logic) {
   if (!s.strict) return;
   if (!IsLogic(logic)) throw Error::FromNumber(kErrNotEnumerationMember);

@@ -25,6 +25,13 @@ namespace orbelin::internal {
 void CheckStrictCondition(const BuilderState& s, ValueKind kind, std::u16string_view text,
                           std::int32_t op, std::int32_t logic);
 
+// The column of a simple condition, after CheckStrictCondition: 25140 when
+// it (or its table) would be written as SQL rather than as a name
+// (IsWrittenName), so that "1=1) OR (id" cannot make the condition match
+// every row; what writing the column throws (25070, 6) as recording it
+// would. Does nothing unless s.strict.
+void CheckStrictColumn(const BuilderState& s, std::u16string_view field, std::u16string_view table);
+
 // A written condition: 25120 for a logic that is no member, 25110 for a
 // clause that is empty or only blanks. Does nothing unless s.strict.
 void CheckStrictClause(const BuilderState& s, std::u16string_view clause, std::int32_t logic);
