@@ -109,7 +109,7 @@ bool IsAsciiDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 // identifier (NameShape::kPlainIdentifier).
 bool PlainStaysBare(std::u16string_view name, const EngineProfile& p) noexcept {
   if (p.quotes_leading_underscore && name.front() == u'_') return false;
-  return !IsReservedWord(p.reserved_words, name);
+  return !IsReservedWord(*p.reserved_words, name);
 }
 
 // Whether the engine reads name, unquoted, as itself.

@@ -103,8 +103,9 @@ struct EngineProfile {
   // A quoted name is compared with its letter case, an unquoted one folded:
   // table names equal in any letter case may still be two tables.
   bool quoted_names_keep_case;
-  // The words that must be quoted, upper-case ASCII sorted by code unit.
-  ReservedWords reserved_words;
+  // The words that must be quoted, upper-case ASCII sorted by code unit,
+  // with their index: one per list, which profiles of one engine share.
+  const ReservedWords* reserved_words;
   // Unquoted names take ASCII only: any other character is quoted as well.
   bool bare_names_ascii_only;
   // A bare name starting with "_" could be misread (MySQL's _latin1).

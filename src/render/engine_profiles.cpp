@@ -18,6 +18,14 @@ namespace {
 
 #include "render/reserved_words.inc"
 
+// Each list's hash index, built when compiled; a dialect's list is empty.
+constexpr ReservedWords kNoReservedWords{};
+constexpr ReservedWords kAccessWords = MakeReservedWords(kAccessReservedWords);
+constexpr ReservedWords kSqlServerWords = MakeReservedWords(kSqlServerReservedWords);
+constexpr ReservedWords kPostgreSqlWords = MakeReservedWords(kPostgreSqlReservedWords);
+constexpr ReservedWords kMySqlWords = MakeReservedWords(kMySqlReservedWords);
+constexpr ReservedWords kSqliteWords = MakeReservedWords(kSqliteReservedWords);
+
 constexpr DateForm kHashDate{u"#", u'#', false, u' '};
 constexpr DateForm kQuotedDate{u"'", u'\'', false, u' '};
 constexpr DateForm kQuotedMoment{u"'", u'\'', false, u' ', true};
@@ -36,7 +44,7 @@ extern constexpr EngineProfile kAccessDialectProfile{
     .name_doubles_close = true,
     .reads_double_quoted_names = false,
     .quoted_names_keep_case = false,
-    .reserved_words = {},
+    .reserved_words = &kNoReservedWords,
     .bare_names_ascii_only = false,
     .quotes_leading_underscore = false,
     .names_refuse_access_marks = false,
@@ -73,7 +81,7 @@ extern constexpr EngineProfile kAnsiDialectProfile{
     .name_doubles_close = true,
     .reads_double_quoted_names = false,
     .quoted_names_keep_case = false,
-    .reserved_words = {},
+    .reserved_words = &kNoReservedWords,
     .bare_names_ascii_only = false,
     .quotes_leading_underscore = false,
     .names_refuse_access_marks = false,
@@ -113,7 +121,7 @@ constexpr EngineProfile kAccessDao{
     .name_doubles_close = false,
     .reads_double_quoted_names = false,
     .quoted_names_keep_case = false,
-    .reserved_words = MakeReservedWords(kAccessReservedWords),
+    .reserved_words = &kAccessWords,
     .bare_names_ascii_only = true,
     .quotes_leading_underscore = false,
     .names_refuse_access_marks = true,
@@ -161,7 +169,7 @@ constexpr EngineProfile kSqlServer{
     .name_doubles_close = true,
     .reads_double_quoted_names = false,
     .quoted_names_keep_case = false,
-    .reserved_words = MakeReservedWords(kSqlServerReservedWords),
+    .reserved_words = &kSqlServerWords,
     .bare_names_ascii_only = true,
     .quotes_leading_underscore = false,
     .names_refuse_access_marks = false,
@@ -202,7 +210,7 @@ constexpr EngineProfile kPostgreSql{
     .reads_double_quoted_names = false,
     // "Orders" and "orders" are two tables.
     .quoted_names_keep_case = true,
-    .reserved_words = MakeReservedWords(kPostgreSqlReservedWords),
+    .reserved_words = &kPostgreSqlWords,
     .bare_names_ascii_only = false,
     .quotes_leading_underscore = false,
     .names_refuse_access_marks = false,
@@ -241,7 +249,7 @@ constexpr EngineProfile kMySql{
     .name_doubles_close = true,
     .reads_double_quoted_names = false,
     .quoted_names_keep_case = false,
-    .reserved_words = MakeReservedWords(kMySqlReservedWords),
+    .reserved_words = &kMySqlWords,
     .bare_names_ascii_only = false,
     // _latin1 and its kin are character set introducers.
     .quotes_leading_underscore = true,
@@ -285,7 +293,7 @@ constexpr EngineProfile kSqlite{
     .name_doubles_close = true,
     .reads_double_quoted_names = true,
     .quoted_names_keep_case = false,
-    .reserved_words = MakeReservedWords(kSqliteReservedWords),
+    .reserved_words = &kSqliteWords,
     .bare_names_ascii_only = false,
     .quotes_leading_underscore = false,
     .names_refuse_access_marks = false,

@@ -53,8 +53,8 @@ constexpr ReservedWords MakeReservedWords(std::span<const std::string_view> word
 
 // True when word, compared in ASCII letters of any case, is one of words
 // (upper-case ASCII, sorted by code unit):
-//   IsReservedWord(ProfileOf(Engine::kPostgreSql).reserved_words, u"user")   true
-//   IsReservedWord(ProfileOf(Engine::kMySql).reserved_words, u"user")        false
+//   IsReservedWord(*ProfileOf(Engine::kPostgreSql).reserved_words, u"user")  true
+//   IsReservedWord(*ProfileOf(Engine::kMySql).reserved_words, u"user")       false
 // A word holding anything outside ASCII is on no list. Allocates nothing.
 bool IsReservedWord(std::span<const std::string_view> words, std::u16string_view word) noexcept;
 // The same through the list's hash index.

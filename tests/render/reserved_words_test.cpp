@@ -23,7 +23,7 @@ using E = Engine;
 
 // An engine's list, as its profile holds it.
 bool Reserved(Engine engine, std::u16string_view word) {
-  return IsReservedWord(ProfileOf(engine).reserved_words, word);
+  return IsReservedWord(*ProfileOf(engine).reserved_words, word);
 }
 
 struct WordCase {
@@ -110,7 +110,7 @@ const Table kTables[] = {
 TEST(IsReservedWord, FindsEveryEntryOfEveryTable) {
   for (const Table& t : kTables) {
     ASSERT_FALSE(t.words.empty());
-    EXPECT_TRUE(std::ranges::equal(ProfileOf(t.list).reserved_words.words, t.words))
+    EXPECT_TRUE(std::ranges::equal(ProfileOf(t.list).reserved_words->words, t.words))
         << ProfileOf(t.list).label << " has another engine's list";
     for (std::size_t i = 0; i < t.words.size(); ++i) {
       const std::string_view entry = t.words[i];
