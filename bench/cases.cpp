@@ -61,17 +61,35 @@ std::u16string BuilderExample(const ExampleInput& in) {
   return b.SQL();
 }
 
+// The calls of the "call" cases, with the caller's texts and numbers passed
+// straight to the members: the README example, and the conditions of a
+// ConditionsInput.
+template <typename B>
+void ExampleCalls(B& b, const ExampleInput& in) {
+  b.AddField(in.first_name);
+  b.AddField(in.age);
+  b.AddTable(in.customers);
+  b.AddSimpleWhereClause(in.last_name, in.obrien);
+  b.AddOrderClause(in.age, true);
+}
+template <typename B>
+void ConditionCallsInCall(B& b, const ConditionsInput& in) {
+  for (const auto& c : in.conditions) {
+    if (c.is_text) {
+      b.AddSimpleWhereClause(c.field, c.text, {}, c.op, c.logic);
+    } else {
+      b.AddSimpleWhereClause(c.field, c.number, {}, c.op, c.logic);
+    }
+  }
+}
+
 // The same statement as a caller holding strings writes it: the condition's
 // value and the sort order made in the call from the caller's own text and
 // flag ("call"), where the builder case reads Values made beforehand.
 template <typename Builder = clsOrbelin>
 std::u16string BuilderExampleInCall(const ExampleInput& in) {
   Builder b;
-  b.AddField(in.first_name);
-  b.AddField(in.age);
-  b.AddTable(in.customers);
-  b.AddSimpleWhereClause(in.last_name, in.obrien);
-  b.AddOrderClause(in.age, true);
+  ExampleCalls(b, in);
   return b.SQL();
 }
 
@@ -179,11 +197,7 @@ Bound ReadBound(const clsOrbelinEx& b) { return b.Build(); }
 
 Bound BoundExample(const ExampleInput& in) {
   clsOrbelinEx b;
-  b.AddField(in.first_name);
-  b.AddField(in.age);
-  b.AddTable(in.customers);
-  b.AddSimpleWhereClause(in.last_name, in.obrien);
-  b.AddOrderClause(in.age, true);
+  ExampleCalls(b, in);
   return ReadBound(b);
 }
 
@@ -199,13 +213,7 @@ Bound BoundInsert(const InsertInput& in) {
 Bound BoundConditions(const ConditionsInput& in) {
   clsOrbelinEx b;
   b.AddTable(in.table);
-  for (const auto& c : in.conditions) {
-    if (c.is_text) {
-      b.AddSimpleWhereClause(c.field, c.text, {}, c.op, c.logic);
-    } else {
-      b.AddSimpleWhereClause(c.field, c.number, {}, c.op, c.logic);
-    }
-  }
+  ConditionCallsInCall(b, in);
   return ReadBound(b);
 }
 
@@ -240,28 +248,14 @@ constexpr struct {
     {"sqlite", ENGINE_SQLITE},
 };
 
-// The calls of the "call" cases on a builder of kind B, as a DELETE for the
-// conditions: every engine profile writes them, and PostgreSQL's bound form
-// is set against clsOrbelin's literal DELETE of the same calls.
-template <typename B>
-void ExampleCalls(B& b, const ExampleInput& in) {
-  b.AddField(in.first_name);
-  b.AddField(in.age);
-  b.AddTable(in.customers);
-  b.AddSimpleWhereClause(in.last_name, in.obrien);
-  b.AddOrderClause(in.age, true);
-}
+// The conditions' calls as a DELETE: every engine profile writes them, and
+// PostgreSQL's bound form is set against clsOrbelin's literal DELETE of the
+// same calls.
 template <typename B>
 void DeleteCalls(B& b, const ConditionsInput& in) {
   b.StatementType(TYPE_DELETE);
   b.AddTable(in.table);
-  for (const auto& c : in.conditions) {
-    if (c.is_text) {
-      b.AddSimpleWhereClause(c.field, c.text, {}, c.op, c.logic);
-    } else {
-      b.AddSimpleWhereClause(c.field, c.number, {}, c.op, c.logic);
-    }
-  }
+  ConditionCallsInCall(b, in);
 }
 
 CaseGroup EngineGroup() {
@@ -346,13 +340,7 @@ std::u16string BuilderConditions(const ConditionsInput& in) {
 std::u16string BuilderConditionsInCall(const ConditionsInput& in) {
   clsOrbelin b;
   b.AddTable(in.table);
-  for (const auto& c : in.conditions) {
-    if (c.is_text) {
-      b.AddSimpleWhereClause(c.field, c.text, {}, c.op, c.logic);
-    } else {
-      b.AddSimpleWhereClause(c.field, c.number, {}, c.op, c.logic);
-    }
-  }
+  ConditionCallsInCall(b, in);
   return b.SQL();
 }
 

@@ -25,8 +25,8 @@ bool HasLoneSurrogate(std::u16string_view s) noexcept {
   while (i + 4 <= s.size() && !HasSurrogate(LoadUnits(s.data() + i))) i += 4;
   for (; i < s.size(); ++i) {
     const char16_t c = s[i];
-    if (c < 0xD800 || c > 0xDFFF) continue;
-    if (c >= 0xDC00 || i + 1 == s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) return true;
+    if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) continue;
+    if (IsLowSurrogate(c) || i + 1 == s.size() || !IsLowSurrogate(s[i + 1])) return true;
     ++i;
   }
   return false;
@@ -155,19 +155,11 @@ std::size_t FindNoCase(std::u16string_view haystack, std::u16string_view needle,
   // word that may hold one: a unit equal to either form of the first unit
   // (a unit XOR it leaves below 1 borrows through its top bit), or beyond
   // ASCII.
-  constexpr std::uint64_t kOnes = 0x0001000100010001ull;
-  constexpr std::uint64_t kTopBits = 0x8000800080008000ull;
-  constexpr std::uint64_t kBeyondAscii = 0xFF80FF80FF80FF80ull;
-  auto has_unit = [](std::uint64_t w, char16_t c) {
-    const std::uint64_t x = w ^ (kOnes * c);
-    return ((x - kOnes) & ~x & kTopBits) != 0;
-  };
   const std::size_t last = haystack.size() - needle.size();  // the last candidate position
   std::size_t i = from;
   for (; i + 4 <= haystack.size() && i <= last; i += 4) {
-    std::uint64_t w;
-    std::memcpy(&w, haystack.data() + i, sizeof w);
-    if (!has_unit(w, first) && !has_unit(w, upper) && (w & kBeyondAscii) == 0) continue;
+    const std::uint64_t w = LoadUnits(haystack.data() + i);
+    if (!HasUnit(w, first) && !HasUnit(w, upper) && AllAscii(w)) continue;
     for (std::size_t k = i; k < i + 4 && k <= last; ++k) {
       if (is_candidate(haystack[k]) && EqualsNoCase(haystack.substr(k, needle.size()), needle)) {
         return k;

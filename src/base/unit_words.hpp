@@ -10,6 +10,10 @@
 
 namespace orbelin::internal {
 
+// The halves of a surrogate pair.
+constexpr bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
+
 inline constexpr std::uint64_t kUnitOnes = 0x0001000100010001ull;
 inline constexpr std::uint64_t kUnitTopBits = 0x8000800080008000ull;
 
@@ -53,6 +57,15 @@ bool AnyUnit(std::u16string_view s, WordTest word_test, UnitTest unit_test) noex
     if (word_test(LoadUnits(s.data() + i))) return true;
   }
   return n % 4 != 0 && word_test(LoadUnits(s.data() + n - 4));
+}
+
+// ASCII without NUL or backslash: nothing an engine refuses or reads
+// otherwise in any session. IsPlainAsciiWord: four units at a time.
+constexpr bool IsPlainAsciiUnit(char16_t c) noexcept {
+  return static_cast<char16_t>(c - 1) < 0x7F && c != u'\\';
+}
+constexpr bool IsPlainAsciiWord(std::uint64_t w) noexcept {
+  return AllAscii(w) && !HasUnitBelow(w, 1) && !HasUnit(w, u'\\');
 }
 
 // Whether s holds c.

@@ -81,9 +81,6 @@ std::u16string FromUtf8Strict(std::string_view utf8) { return Decode<Malformed::
 
 namespace {
 
-bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // The UTF-8 form of s, into out when it is given; gives its length in
 // bytes. A surrogate that is not half of a pair becomes U+FFFD. Runs of ASCII
 // go four units at a time.
@@ -104,7 +101,8 @@ std::size_t EncodeUtf8(std::u16string_view s, char* out) noexcept {
       continue;
     }
     char32_t cp = s[i++];
-    if (IsHighSurrogate(static_cast<char16_t>(cp)) && i < s.size() && IsLowSurrogate(s[i])) {
+    if (internal::IsHighSurrogate(static_cast<char16_t>(cp)) && i < s.size() &&
+        internal::IsLowSurrogate(s[i])) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i++] - 0xDC00);
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;

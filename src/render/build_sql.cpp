@@ -115,6 +115,22 @@ static_assert(kWhereOpen.starts_with(kWhereWord) && kWhereOpen.ends_with(kCondit
               kAndOpen.size() == kAndWord.size() + kConditionOpen.size() &&
               kOrOpen.size() == kOrWord.size() + kConditionOpen.size());
 
+// The lead of condition k: its size, and the lead handed to put, each lead
+// on its own so that it is copied at a known length.
+constexpr std::size_t ConditionLeadSize(std::size_t k, bool is_and) noexcept {
+  return k == 0 ? kWhereOpen.size() : is_and ? kAndOpen.size() : kOrOpen.size();
+}
+template <typename Put>
+[[gnu::always_inline]] inline void PutConditionLead(std::size_t k, bool is_and, Put&& put) {
+  if (k == 0) {
+    put(kWhereOpen);
+  } else if (is_and) {
+    put(kAndOpen);
+  } else {
+    put(kOrOpen);
+  }
+}
+
 // The texts of a list and the separators between them: their length is the
 // list's own (the texts together, no count by hand), so the room for them is
 // checked once.
@@ -264,18 +280,8 @@ template <typename Out>
     for (std::size_t k = 0; k < s.where_items.size(); ++k) {
       const std::u16string_view text = s.where_items[k];
       const bool is_and = s.where_items.info(k).logic == LOGIC_AND;
-      const std::size_t lead = k == 0   ? kWhereOpen.size()
-                               : is_and ? kAndOpen.size()
-                                        : kOrOpen.size();
-      out.Reserve(lead + text.size() + 1);
-      // Each lead put on its own, so that its copy is of a known length.
-      if (k == 0) {
-        out.PutUnchecked(kWhereOpen);
-      } else if (is_and) {
-        out.PutUnchecked(kAndOpen);
-      } else {
-        out.PutUnchecked(kOrOpen);
-      }
+      out.Reserve(ConditionLeadSize(k, is_and) + text.size() + 1);
+      PutConditionLead(k, is_and, [&out](std::u16string_view lead) { out.PutUnchecked(lead); });
       out.PutUnchecked(text);
       out.PutUnchecked(std::u16string_view(&kConditionClose, 1));
     }
@@ -517,7 +523,7 @@ class WithPlaceholders : public Base {
   void PutCondition(std::u16string_view text, const ConditionParameter& p, std::size_t k,
                     bool is_and) {
     constexpr std::u16string_view kClose(&kConditionClose, 1);
-    const std::size_t lead = k == 0 ? kWhereOpen.size() : is_and ? kAndOpen.size() : kOrOpen.size();
+    const std::size_t lead = ConditionLeadSize(k, is_and);
     const ParameterForm form = p.parameter_form();
     if (form == ParameterForm::kInline) {
       Room(lead + text.size() + kClose.size());
@@ -628,16 +634,8 @@ class WithPlaceholders : public Base {
       this->Put(piece);
     }
   }
-  // A condition's lead, each put on its own so that it is copied at a known
-  // length.
   void PutLead(std::size_t k, bool is_and) {
-    if (k == 0) {
-      PutInRoom(kWhereOpen);
-    } else if (is_and) {
-      PutInRoom(kAndOpen);
-    } else {
-      PutInRoom(kOrOpen);
-    }
+    PutConditionLead(k, is_and, [this](std::u16string_view lead) { PutInRoom(lead); });
   }
 
  private:

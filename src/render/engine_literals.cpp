@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/text_list.hpp"
+#include "base/unit_words.hpp"
 #include "base/value_list.hpp"
 #include "base/value_text.hpp"
 #include "orbelin/error.hpp"
@@ -21,9 +22,6 @@ namespace orbelin::internal {
 namespace {
 
 [[noreturn]] void FailValue() { throw Error::FromNumber(kErrValueNotWritable); }
-
-bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // What a text holds that decides its literal's form.
 struct TextTraits {
@@ -42,7 +40,7 @@ struct TextTraits {
 // to refuse and nothing to tell.
 bool IsPlainAsciiText(std::u16string_view text) noexcept {
   for (const char16_t c : text) {
-    if (static_cast<char16_t>(c - 1) >= 0x7F || c == u'\\') return false;
+    if (!IsPlainAsciiUnit(c)) return false;
   }
   return true;
 }

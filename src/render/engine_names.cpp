@@ -9,6 +9,7 @@
 
 #include "base/text_list.hpp"
 #include "base/text_util.hpp"
+#include "base/unit_words.hpp"
 #include "orbelin/error.hpp"
 #include "render/engine_profile.hpp"
 #include "render/formatting.hpp"
@@ -34,9 +35,6 @@ struct NameQuotes {
 NameQuotes QuotesOf(const EngineProfile& p) noexcept {
   return {p.name_open, p.name_close, p.name_doubles_close};
 }
-
-bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Whether part is open + name + close with every closing quote inside
 // doubled (or, where the engine has no doubling, absent); name gets what is

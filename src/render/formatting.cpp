@@ -145,15 +145,6 @@ std::u16string ColumnText(std::u16string_view field, std::u16string_view table, 
 
 namespace {
 
-// ASCII without NUL or backslash: nothing an engine refuses or reads otherwise
-// in any session (IsPlainAsciiWord: four units at a time).
-bool IsPlainAsciiUnit(char16_t c) noexcept {
-  return static_cast<char16_t>(c - 1) < 0x7F && c != u'\\';
-}
-bool IsPlainAsciiWord(std::uint64_t w) noexcept {
-  return AllAscii(w) && !HasUnitBelow(w, 1) && !HasUnit(w, u'\\');
-}
-
 // A short text quoted (after prefix, unless 0) straight into room for the
 // worst case, every character an apostrophe, instead of appending each run
 // on its own: four units at a time where they hold no apostrophe, else one
